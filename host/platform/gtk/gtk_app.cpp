@@ -1,0 +1,342 @@
+#include "gtk/gtk_app.h"
+
+#include <gtk/gtk.h>
+#include <webkit/webkit.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "dispatcher.h"
+#include "fatal.h"
+#include "gtk/bridge_script.h"
+#include "gtk/gtk_scheduler.h"
+#include "host_commands.h"
+#include "navigation_policy.h"
+#include "paths.h"
+#include "process_service.h"
+#include "store_service.h"
+
+namespace veltrane::gtk {
+namespace {
+
+constexpr const char* kHandlerName = "veltrane";
+
+struct GFreeDeleter {
+  void operator()(void* p) const { g_free(p); }
+};
+using GCharPtr = std::unique_ptr<char, GFreeDeleter>;
+
+class GtkNativeWindow final : public NativeWindow {
+ public:
+  GtkNativeWindow(std::string label, GtkWindow* window) : label_(std::move(label)), window_(window) {}
+  std::string label() const override { return label_; }
+  std::variant<NativeHandle, std::string> native_handle() const override {
+    if (window_ == nullptr) return std::string("the window has no native handle");
+    return NativeHandle{NativeHandle::Kind::GtkWindow, window_};
+  }
+  void reset(GtkWindow* window) { window_ = window; }
+
+ private:
+  std::string label_;
+  GtkWindow* window_;
+};
+
+// Everything the running application owns; lives for the whole main loop.
+struct App {
+  const AppConfig& config;
+  const ResourceTable& resources;
+  LaunchOptions options;
+  GtkScheduler scheduler;
+  Dispatcher dispatcher;
+  std::unique_ptr<StoreService> stores;
+  std::unique_ptr<ProcessService> process;
+  GtkApplication* gtk_app = nullptr;
+  GtkWindow* window = nullptr;
+  WebKitWebView* view = nullptr;
+  GtkNativeWindow native_window;
+  std::string bridge_token;
+  int exit_code = 0;
+  bool reported_load = false;
+
+  App(const AppConfig& c, const ResourceTable& r, LaunchOptions o)
+      : config(c), resources(r), options(o), dispatcher(c.window.label, c.app_origin()),
+        native_window(c.window.label, nullptr) {}
+};
+
+std::string random_token() {
+  GCharPtr uuid(g_uuid_string_random());
+  GCharPtr uuid2(g_uuid_string_random());
+  return std::string(uuid.get()) + std::string(uuid2.get());
+}
+
+// --- the app's own scheme: the built-in UI -------------------------------------------
+
+void serve_app_resource(WebKitURISchemeRequest* request, gpointer user_data) {
+  auto* app = static_cast<App*>(user_data);
+  const char* path = webkit_uri_scheme_request_get_path(request);
+  std::optional<ServedResource> served;
+  try {
+    served = app->resources.serve(path != nullptr ? path : "/");
+  } catch (const std::exception& e) {
+    GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_FAILED, e.what());
+    webkit_uri_scheme_request_finish_error(request, error);
+    g_error_free(error);
+    return;
+  }
+  if (!served) {
+    GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "no such resource");
+    webkit_uri_scheme_request_finish_error(request, error);
+    g_error_free(error);
+    return;
+  }
+  auto body = std::make_unique<std::string>(std::move(served->body));
+  const auto length = static_cast<gint64>(body->size());
+  GBytes* bytes = g_bytes_new_with_free_func(body->data(), body->size(),
+                                             [](gpointer p) { std::unique_ptr<std::string>(static_cast<std::string*>(p)); },
+                                             body.get());
+  body.release();
+  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
+  g_bytes_unref(bytes);
+  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, length);
+  g_object_unref(stream);
+  webkit_uri_scheme_response_set_status(response, 200, nullptr);
+  webkit_uri_scheme_response_set_content_type(response, served->content_type.c_str());
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  soup_message_headers_append(headers, "Content-Type", served->content_type.c_str());
+  soup_message_headers_append(headers, "Content-Length", std::to_string(length).c_str());
+  webkit_uri_scheme_response_set_http_headers(response, headers);  // takes ownership
+  webkit_uri_scheme_request_finish_with_response(request, response);
+  g_object_unref(response);
+}
+
+// --- the command bridge --------------------------------------------------------------
+
+void reply_with(WebKitScriptMessageReply* reply, JSCContext* context, const CommandOutcome& outcome) {
+  if (outcome.ok) {
+    const std::string text = outcome.value.dump();
+    JSCValue* value = jsc_value_new_from_json(context, text.c_str());
+    webkit_script_message_reply_return_value(reply, value);
+    g_object_unref(value);
+  } else {
+    webkit_script_message_reply_return_error_message(reply, outcome.error.c_str());
+  }
+}
+
+gboolean on_bridge_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
+                           gpointer user_data) {
+  auto* app = static_cast<App*>(user_data);
+  JSCContext* context = jsc_value_get_context(message);
+  if (!jsc_value_is_string(message)) {
+    webkit_script_message_reply_return_error_message(reply, "malformed command message");
+    return TRUE;
+  }
+  GCharPtr text(jsc_value_to_string(message));
+  auto parsed = Json::parse(text.get(), nullptr, false);
+  if (parsed.is_discarded() || !parsed.is_object() || !parsed["command"].is_string() ||
+      parsed.value("token", std::string()) != app->bridge_token) {
+    webkit_script_message_reply_return_error_message(reply, "malformed command message");
+    return TRUE;
+  }
+  CallContext caller;
+  caller.window_label = app->config.window.label;
+  const char* uri = app->view != nullptr ? webkit_web_view_get_uri(app->view) : nullptr;
+  caller.page_url = uri != nullptr ? uri : "";
+  caller.window = &app->native_window;
+
+  webkit_script_message_reply_ref(reply);
+  g_object_ref(context);
+  app->dispatcher.dispatch(caller, parsed["command"].get<std::string>(), parsed.value("args", Json(nullptr)),
+                           [reply, context](CommandOutcome outcome) {
+                             reply_with(reply, context, outcome);
+                             webkit_script_message_reply_unref(reply);
+                             g_object_unref(context);
+                           });
+  return TRUE;
+}
+
+// --- navigation ----------------------------------------------------------------------
+
+void open_externally(const char* uri) {
+  GError* error = nullptr;
+  if (!g_app_info_launch_default_for_uri(uri, nullptr, &error)) {
+    std::fprintf(stderr, "veltrane: cannot open %s in the browser: %s\n", uri, error->message);
+    g_error_free(error);
+  }
+}
+
+NavigationKind kind_of(WebKitNavigationAction* action, WebKitPolicyDecisionType type) {
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) return NavigationKind::NewWindow;
+  switch (webkit_navigation_action_get_navigation_type(action)) {
+    case WEBKIT_NAVIGATION_TYPE_LINK_CLICKED: return NavigationKind::LinkClick;
+    case WEBKIT_NAVIGATION_TYPE_FORM_SUBMITTED:
+    case WEBKIT_NAVIGATION_TYPE_FORM_RESUBMITTED: return NavigationKind::FormSubmit;
+    default: return NavigationKind::Other;
+  }
+}
+
+gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                          gpointer user_data) {
+  auto* app = static_cast<App*>(user_data);
+  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+    return FALSE;
+  }
+  auto* action = webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  switch (decide_navigation(app->config, uri != nullptr ? uri : "", kind_of(action, type))) {
+    case NavigationDecision::Allow:
+      if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+        webkit_policy_decision_ignore(decision);  // one window only
+        return TRUE;
+      }
+      webkit_policy_decision_use(decision);
+      return TRUE;
+    case NavigationDecision::AllowInFrame:
+      // Frames may show foreign content (an embedded player); the main frame is held on the
+      // app's origin by on_load_changed.
+      if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) break;
+      webkit_policy_decision_use(decision);
+      return TRUE;
+    case NavigationDecision::OpenExternally:
+      open_externally(uri);
+      webkit_policy_decision_ignore(decision);
+      return TRUE;
+    case NavigationDecision::Block: break;
+  }
+  webkit_policy_decision_ignore(decision);
+  return TRUE;
+}
+
+void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer user_data) {
+  auto* app = static_cast<App*>(user_data);
+  const char* uri = webkit_web_view_get_uri(view);
+  std::string current = uri != nullptr ? uri : "";
+  if (event == WEBKIT_LOAD_STARTED && !current.empty() && current != "about:blank" &&
+      !is_app_page(app->config, current)) {
+    webkit_web_view_stop_loading(view);
+    webkit_web_view_load_uri(view, app->config.entry_url().c_str());
+    return;
+  }
+  if (event == WEBKIT_LOAD_FINISHED && app->options.report_load && !app->reported_load) {
+    app->reported_load = true;
+    std::printf("veltrane: entry page loaded\n");
+    std::fflush(stdout);
+  }
+}
+
+// --- window --------------------------------------------------------------------------
+
+WebKitWebView* create_web_view(App& app) {
+  WebKitUserContentManager* content = webkit_user_content_manager_new();
+  const std::string script = bridge_script(kHandlerName, app.bridge_token, "linux");
+  WebKitUserScript* user_script =
+      webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(content, user_script);
+  webkit_user_script_unref(user_script);
+  webkit_user_content_manager_register_script_message_handler_with_reply(content, kHandlerName, nullptr);
+  g_signal_connect(content, "script-message-with-reply-received::veltrane", G_CALLBACK(on_bridge_message), &app);
+
+  const auto data_dir = app_data_dir(app.config.identity.bundle_id);
+  const auto web_data = (data_dir / "webview").string();
+  const auto web_cache = (data_dir / "webview-cache").string();
+  WebKitNetworkSession* session = webkit_network_session_new(web_data.c_str(), web_cache.c_str());
+
+  auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", webkit_web_context_get_default(),
+                                            "network-session", session, "user-content-manager", content,
+                                            "is-controlled-by-automation", app.options.automation ? TRUE : FALSE,
+                                            nullptr));
+  g_object_unref(session);
+  g_object_unref(content);
+
+  WebKitSettings* settings = webkit_web_view_get_settings(view);
+  webkit_settings_set_enable_developer_extras(settings, VELTRANE_DEVTOOLS ? TRUE : FALSE);
+  webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+  g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), &app);
+  g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), &app);
+  return view;
+}
+
+void on_activate(GtkApplication* gtk_app, gpointer user_data) {
+  auto* app = static_cast<App*>(user_data);
+  if (app->window != nullptr) {
+    gtk_window_present(app->window);
+    return;
+  }
+  const auto& w = app->config.window;
+  app->window = GTK_WINDOW(gtk_application_window_new(gtk_app));
+  if (app->window == nullptr) fatal("cannot create the window " + w.label);
+  gtk_window_set_title(app->window, w.title.c_str());
+  gtk_window_set_default_size(app->window, w.width, w.height);
+  gtk_window_set_resizable(app->window, w.resizable);
+  gtk_window_set_decorated(app->window, w.decorated);
+  app->native_window.reset(app->window);
+  g_signal_connect(app->window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer data) {
+                     static_cast<App*>(data)->native_window.reset(nullptr);
+                   }),
+                   app);
+
+  app->view = create_web_view(*app);
+  g_signal_connect(app->view, "close", G_CALLBACK(+[](WebKitWebView*, gpointer data) {
+                     auto* a = static_cast<App*>(data);
+                     if (a->window != nullptr) gtk_window_destroy(a->window);
+                   }),
+                   app);
+  gtk_window_set_child(app->window, GTK_WIDGET(app->view));
+  webkit_web_view_load_uri(app->view, app->config.entry_url().c_str());
+  if (w.visible) gtk_window_present(app->window);
+}
+
+// WebDriver: hands the driver the main view, which was made controllable by automation.
+void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer user_data) {
+  auto* app = static_cast<App*>(user_data);
+  WebKitApplicationInfo* info = webkit_application_info_new();
+  webkit_application_info_set_name(info, app->config.identity.product_name.c_str());
+  SemVer v = app->config.identity.semver;
+  webkit_application_info_set_version(info, static_cast<guint64>(v.major), static_cast<guint64>(v.minor),
+                                      static_cast<guint64>(v.patch));
+  webkit_automation_session_set_application_info(session, info);
+  webkit_application_info_unref(info);
+  g_signal_connect(session, "create-web-view", G_CALLBACK(+[](WebKitAutomationSession*, gpointer data) {
+                     return static_cast<App*>(data)->view;
+                   }),
+                   app);
+}
+
+}  // namespace
+
+int run_window_app(const AppConfig& config, const ResourceTable& resources, const LaunchOptions& options,
+                   const std::vector<std::string>& args) {
+  App app(config, resources, options);
+  app.bridge_token = random_token();
+
+  app.stores = std::make_unique<StoreService>(app_data_dir(config.identity.bundle_id), app.scheduler);
+  app.stores->register_commands(app.dispatcher);
+  app.process = std::make_unique<ProcessService>(current_executable(), args, [&app](int code) {
+    app.exit_code = code;
+    if (app.gtk_app != nullptr) g_application_quit(G_APPLICATION(app.gtk_app));
+  });
+  app.process->register_commands(app.dispatcher);
+  register_host_commands(app.dispatcher);
+
+  if (!gtk_init_check()) fatal("cannot open a display (is DISPLAY or WAYLAND_DISPLAY set?)");
+
+  WebKitWebContext* context = webkit_web_context_get_default();
+  webkit_web_context_register_uri_scheme(context, config.app_scheme.c_str(), serve_app_resource, &app, nullptr);
+  WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
+  webkit_security_manager_register_uri_scheme_as_secure(security, config.app_scheme.c_str());
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, config.app_scheme.c_str());
+  if (options.automation) {
+    webkit_web_context_set_automation_allowed(context, TRUE);
+    g_signal_connect(context, "automation-started", G_CALLBACK(on_automation_started), &app);
+  }
+
+  app.gtk_app = gtk_application_new(config.identity.bundle_id.c_str(), G_APPLICATION_NON_UNIQUE);
+  g_signal_connect(app.gtk_app, "activate", G_CALLBACK(on_activate), &app);
+  const int status = g_application_run(G_APPLICATION(app.gtk_app), 0, nullptr);
+  g_object_unref(app.gtk_app);
+  app.gtk_app = nullptr;
+  if (status != 0) fatal("the application stopped with status " + std::to_string(status));
+  return app.exit_code;
+}
+
+}  // namespace veltrane::gtk

@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <thread>
+
+#include "process_service.h"
+#include "temp_dir.h"
+
+namespace veltrane {
+namespace {
+
+using testing::read_file;
+using testing::TempDir;
+using testing::write_file;
+
+bool wait_for_file(const std::filesystem::path& path) {
+  for (int i = 0; i < 500; ++i) {
+    if (std::filesystem::exists(path) && !read_file(path).empty()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+TEST(ProcessService, RestartStartsTheExecutableAgainWithItsArgumentsThenQuits) {
+  TempDir dir;
+  auto program = dir.path() / "app";
+  auto marker = dir.path() / "started";
+  write_file(program, "#!/bin/sh\necho \"$@\" > '" + marker.string() + "'\n");
+  ::chmod(program.c_str(), 0755);
+
+  std::vector<int> quits;
+  ProcessService service(program, {"--automation", "two words"}, [&](int code) { quits.push_back(code); });
+  EXPECT_EQ(service.restart(), std::nullopt);
+  EXPECT_EQ(quits, std::vector<int>{0});
+  ASSERT_TRUE(wait_for_file(marker));
+  EXPECT_EQ(read_file(marker), "--automation two words\n");
+}
+
+TEST(ProcessService, AFailedRestartKeepsTheProcessRunning) {
+  TempDir dir;
+  std::vector<int> quits;
+  ProcessService service(dir.path() / "gone", {}, [&](int code) { quits.push_back(code); });
+  auto error = service.restart();
+  ASSERT_TRUE(error.has_value());
+  EXPECT_NE(error->find("cannot restart"), std::string::npos);
+  EXPECT_TRUE(quits.empty());
+}
+
+TEST(ProcessService, ExitCommandPassesItsCode) {
+  std::vector<int> quits;
+  ProcessService service("/bin/true", {}, [&](int code) { quits.push_back(code); });
+  Dispatcher dispatcher("main", "app://localhost");
+  service.register_commands(dispatcher);
+  auto call = [&](const Json& args) {
+    std::optional<CommandOutcome> outcome;
+    dispatcher.dispatch({"main", "app://localhost/", nullptr}, "plugin:process|exit", args,
+                        [&](CommandOutcome o) { outcome = o; });
+    return outcome.value();
+  };
+  EXPECT_TRUE(call({{"code", 3}}).ok);
+  EXPECT_TRUE(call(Json::object()).ok);
+  EXPECT_FALSE(call({{"code", "3"}}).ok);
+  EXPECT_EQ(quits, (std::vector<int>{3, 0}));
+}
+
+TEST(ProcessService, CurrentExecutableIsThisTestProgram) {
+  EXPECT_EQ(current_executable().filename(), "host_tests");
+}
+
+}  // namespace
+}  // namespace veltrane
