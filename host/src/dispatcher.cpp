@@ -9,28 +9,41 @@ namespace {
 
 const char* type_name(ArgType type) {
   switch (type) {
-    case ArgType::String: return "a string";
-    case ArgType::Boolean: return "a boolean";
-    case ArgType::Number: return "a number";
-    case ArgType::Integer: return "an integer";
-    case ArgType::Object: return "an object";
-    case ArgType::Array: return "an array";
-    case ArgType::Any: return "a value";
+    case ArgType::String:
+      return "a string";
+    case ArgType::Boolean:
+      return "a boolean";
+    case ArgType::Number:
+      return "a number";
+    case ArgType::Integer:
+      return "an integer";
+    case ArgType::Object:
+      return "an object";
+    case ArgType::Array:
+      return "an array";
+    case ArgType::Any:
+      return "a value";
   }
   return "a value";
 }
 
 bool has_type(const Json& value, ArgType type) {
   switch (type) {
-    case ArgType::String: return value.is_string();
-    case ArgType::Boolean: return value.is_boolean();
-    case ArgType::Number: return value.is_number();
+    case ArgType::String:
+      return value.is_string();
+    case ArgType::Boolean:
+      return value.is_boolean();
+    case ArgType::Number:
+      return value.is_number();
     case ArgType::Integer:
       if (value.is_number_integer()) return true;
       return value.is_number_float() && std::trunc(value.get<double>()) == value.get<double>();
-    case ArgType::Object: return value.is_object();
-    case ArgType::Array: return value.is_array();
-    case ArgType::Any: return true;
+    case ArgType::Object:
+      return value.is_object();
+    case ArgType::Array:
+      return value.is_array();
+    case ArgType::Any:
+      return true;
   }
   return false;
 }
@@ -55,8 +68,7 @@ void Dispatcher::add_sync(std::string name, std::vector<ArgSpec> args, SyncHandl
       });
 }
 
-void Dispatcher::dispatch(const CallContext& caller, std::string_view command, const Json& args,
-                          Reply reply) const {
+void Dispatcher::dispatch(const CallContext& caller, std::string_view command, const Json& args, Reply reply) const {
   if (caller.window_label != allowed_window_ || origin_of(caller.page_url) != allowed_origin_) {
     reply(CommandOutcome::failure("command " + std::string(command) + " not allowed from this page"));
     return;

@@ -37,9 +37,9 @@ void KvStore::read_file() {
     data_ = std::move(parsed);
     return;
   }
-  auto stamp = std::chrono::duration_cast<std::chrono::milliseconds>(
-                   std::chrono::system_clock::now().time_since_epoch())
-                   .count();
+  auto stamp =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+          .count();
   auto aside = file_;
   aside += ".corrupt-" + std::to_string(stamp);
   std::filesystem::rename(file_, aside, ec);

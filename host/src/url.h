@@ -8,10 +8,10 @@
 namespace veltrane {
 
 struct UrlParts {
-  std::string scheme;  // lower-case, without ':'
-  std::string host;    // lower-case
-  std::string port;    // as written, may be empty
-  std::string path;    // as written (still percent-encoded), may be empty
+  std::string scheme;                // lower-case, without ':'
+  std::string host;                  // lower-case
+  std::string port;                  // as written, may be empty
+  std::string path;                  // as written (still percent-encoded), may be empty
   std::optional<std::string> query;  // without '?'; present-but-empty for a trailing '?'
 };
 

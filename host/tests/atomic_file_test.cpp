@@ -14,9 +14,7 @@ namespace {
 using testing::read_file;
 using testing::TempDir;
 
-std::string document(char fill, std::size_t size) {
-  return nlohmann::json{{"fill", std::string(size, fill)}}.dump();
-}
+std::string document(char fill, std::size_t size) { return nlohmann::json{{"fill", std::string(size, fill)}}.dump(); }
 
 TEST(AtomicFile, ReplacesTheContentWithoutLeavingTemporaryFiles) {
   TempDir dir;

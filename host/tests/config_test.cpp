@@ -43,9 +43,10 @@ INSTANTIATE_TEST_SUITE_P(Versions, SemverParse,
 
 TEST(Semver, OrdersByPrecedence) {
   // Each version ranks strictly above the one before it.
-  const char* ordered[] = {"0.1.0",        "0.1.1",       "0.2.0",        "1.0.0-alpha", "1.0.0-alpha.1",
-                           "1.0.0-alpha.beta", "1.0.0-beta", "1.0.0-beta.2", "1.0.0-beta.11", "1.0.0-rc.1",
-                           "1.0.0",        "2.0.0",       "10.0.0"};
+  const char* ordered[] = {
+      "0.1.0",      "0.1.1",        "0.2.0",         "1.0.0-alpha", "1.0.0-alpha.1", "1.0.0-alpha.beta",
+      "1.0.0-beta", "1.0.0-beta.2", "1.0.0-beta.11", "1.0.0-rc.1",  "1.0.0",         "2.0.0",
+      "10.0.0"};
   for (std::size_t i = 1; i < std::size(ordered); ++i) {
     SemVer lower, higher;
     ASSERT_TRUE(parse_semver(ordered[i - 1], lower));

@@ -153,8 +153,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DispatcherCallers,
                                            Caller{"other_scheme", "main", "http://localhost/index.html"},
                                            Caller{"userinfo_trick", "main", "app://localhost@evil.example/"},
                                            Caller{"other_window", "second", "app://localhost/index.html"},
-                                           Caller{"blank_page", "main", "about:blank"},
-                                           Caller{"no_page", "main", ""}),
+                                           Caller{"blank_page", "main", "about:blank"}, Caller{"no_page", "main", ""}),
                          [](const auto& param_info) { return std::string(param_info.param.label); });
 
 TEST_F(DispatcherTest, CaptureProtectionIsRefusedOutsideAppKit) {

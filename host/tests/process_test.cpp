@@ -63,9 +63,7 @@ TEST(ProcessService, ExitCommandPassesItsCode) {
   EXPECT_EQ(quits, (std::vector<int>{3, 0}));
 }
 
-TEST(ProcessService, CurrentExecutableIsThisTestProgram) {
-  EXPECT_EQ(current_executable().filename(), "host_tests");
-}
+TEST(ProcessService, CurrentExecutableIsThisTestProgram) { EXPECT_EQ(current_executable().filename(), "host_tests"); }
 
 }  // namespace
 }  // namespace veltrane

@@ -21,8 +21,8 @@ class FixtureTable {
       sizes_.push_back(content.size());
     }
     for (std::size_t i = 0; i < paths_.size(); ++i) {
-      entries_.push_back({paths_[i], reinterpret_cast<const std::uint8_t*>(packed_[i].data()), packed_[i].size(),
-                          sizes_[i]});
+      entries_.push_back(
+          {paths_[i], reinterpret_cast<const std::uint8_t*>(packed_[i].data()), packed_[i].size(), sizes_[i]});
     }
   }
   std::span<const EmbeddedResource> entries() const { return entries_; }
@@ -57,18 +57,17 @@ TEST_P(ResourceLookup, FollowsPathThenHtmlThenFolderThenEntryPage) {
   EXPECT_EQ(hit->path, GetParam().served) << "request " << GetParam().request;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Paths, ResourceLookup,
-    ::testing::Values(LookupCase{"/assets/index-abc.js", "/assets/index-abc.js"},  // exact
-                      LookupCase{"/about", "/about.html"},                        // + ".html"
-                      LookupCase{"/docs", "/docs.html"},                          // ".html" before the folder
-                      LookupCase{"/docs/", "/docs/index.html"},                   // folder with index.html
-                      LookupCase{"/", "/index.html"},                             // root folder
-                      LookupCase{"", "/index.html"},
-                      LookupCase{"/learn/12/lectures/7", "/index.html"},  // client-side route
-                      LookupCase{"/assets/missing.js", "/index.html"},
-                      LookupCase{"/favicon%2Esvg", "/favicon.svg"},  // percent-encoded request
-                      LookupCase{"/../index.html", "/index.html"}));
+INSTANTIATE_TEST_SUITE_P(Paths, ResourceLookup,
+                         ::testing::Values(LookupCase{"/assets/index-abc.js", "/assets/index-abc.js"},  // exact
+                                           LookupCase{"/about", "/about.html"},                         // + ".html"
+                                           LookupCase{"/docs", "/docs.html"},         // ".html" before the folder
+                                           LookupCase{"/docs/", "/docs/index.html"},  // folder with index.html
+                                           LookupCase{"/", "/index.html"},            // root folder
+                                           LookupCase{"", "/index.html"},
+                                           LookupCase{"/learn/12/lectures/7", "/index.html"},  // client-side route
+                                           LookupCase{"/assets/missing.js", "/index.html"},
+                                           LookupCase{"/favicon%2Esvg", "/favicon.svg"},  // percent-encoded request
+                                           LookupCase{"/../index.html", "/index.html"}));
 
 TEST(ResourceTable, ServesDecompressedContentWithItsType) {
   ResourceTable table(fixture().entries());
@@ -113,19 +112,19 @@ class ContentTypes : public ::testing::TestWithParam<TypeCase> {};
 
 TEST_P(ContentTypes, FollowTheExtension) { EXPECT_EQ(content_type_for(GetParam().path), GetParam().type); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Extensions, ContentTypes,
-    ::testing::Values(TypeCase{"/index.html", "text/html; charset=utf-8"},
-                      TypeCase{"/assets/index-1.js", "text/javascript; charset=utf-8"},
-                      TypeCase{"/assets/pdf.worker.min-1.mjs", "text/javascript; charset=utf-8"},
-                      TypeCase{"/assets/index-1.css", "text/css; charset=utf-8"},
-                      TypeCase{"/favicon.svg", "image/svg+xml"},
-                      TypeCase{"/assets/inter-latin-wght-normal-1.woff2", "font/woff2"},
-                      TypeCase{"/mau-import-noi-dung.zip", "application/zip"},
-                      TypeCase{"/icons/32x32.PNG", "image/png"}, TypeCase{"/data.json", "application/json"},
-                      TypeCase{"/README", "application/octet-stream"},
-                      TypeCase{"/dir.v2/file", "application/octet-stream"},
-                      TypeCase{"/archive.tar.gz", "application/octet-stream"}));
+INSTANTIATE_TEST_SUITE_P(Extensions, ContentTypes,
+                         ::testing::Values(TypeCase{"/index.html", "text/html; charset=utf-8"},
+                                           TypeCase{"/assets/index-1.js", "text/javascript; charset=utf-8"},
+                                           TypeCase{"/assets/pdf.worker.min-1.mjs", "text/javascript; charset=utf-8"},
+                                           TypeCase{"/assets/index-1.css", "text/css; charset=utf-8"},
+                                           TypeCase{"/favicon.svg", "image/svg+xml"},
+                                           TypeCase{"/assets/inter-latin-wght-normal-1.woff2", "font/woff2"},
+                                           TypeCase{"/mau-import-noi-dung.zip", "application/zip"},
+                                           TypeCase{"/icons/32x32.PNG", "image/png"},
+                                           TypeCase{"/data.json", "application/json"},
+                                           TypeCase{"/README", "application/octet-stream"},
+                                           TypeCase{"/dir.v2/file", "application/octet-stream"},
+                                           TypeCase{"/archive.tar.gz", "application/octet-stream"}));
 
 TEST(EmbeddedResources, EveryBuiltFileRoundTripsThroughBrotli) {
   namespace fs = std::filesystem;

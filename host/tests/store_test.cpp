@@ -54,7 +54,8 @@ TEST_F(StoreTest, EveryCommandOnOneStore) {
   ok("set", {{"rid", rid}, {"key", "nested"}, {"value", {{"b", 1}, {"a", Json::array({true, nullptr})}}}});
   ok("set", {{"rid", rid}, {"key", "nothing"}, {"value", nullptr}});
 
-  EXPECT_EQ(ok("get", {{"rid", rid}, {"key", "deviceId"}}), Json::array({"1b4e28ba-2fa1-4d3b-a3f5-ef19b5a7633b", true}));
+  EXPECT_EQ(ok("get", {{"rid", rid}, {"key", "deviceId"}}),
+            Json::array({"1b4e28ba-2fa1-4d3b-a3f5-ef19b5a7633b", true}));
   EXPECT_EQ(ok("get", {{"rid", rid}, {"key", "nothing"}}), Json::array({nullptr, true})) << "null is a stored value";
   EXPECT_EQ(ok("get", {{"rid", rid}, {"key", "absent"}}), Json::array({nullptr, false}));
   EXPECT_EQ(ok("has", {{"rid", rid}, {"key", "nested"}}), true);
@@ -162,8 +163,8 @@ TEST_F(StoreTest, SaveReportsAFolderThatBecameUnusable) {
 }
 
 TEST_F(StoreTest, StoreNamesCannotLeaveTheDataFolder) {
-  for (const char* name : {"../escape.json", "/etc/passwd", "sub/dir.json", ".hidden", "", "a\\b.json", "..",
-                           "name with space.json"}) {
+  for (const char* name :
+       {"../escape.json", "/etc/passwd", "sub/dir.json", ".hidden", "", "a\\b.json", "..", "name with space.json"}) {
     auto outcome = call("load", {{"path", name}});
     EXPECT_FALSE(outcome.ok) << name;
     EXPECT_NE(outcome.error.find("is not a plain file name"), std::string::npos) << outcome.error;

@@ -82,8 +82,8 @@ int main(int argc, char** argv) {
     const fs::path blob = blob_dir / ("r" + std::to_string(index) + ".br");
     std::ofstream(blob, std::ios::binary).write(packed.data(), static_cast<std::streamsize>(packed.size()));
     const std::string symbol = "veltrane_resource_" + std::to_string(index);
-    src << "asm(\".section .rodata\\n.balign 16\\n.global " << symbol << "\\n" << symbol << ":\\n.incbin \\\""
-        << escape(fs::absolute(blob).string()) << "\\\"\\n.previous\\n\");\n"
+    src << "asm(\".section .rodata\\n.balign 16\\n.global " << symbol << "\\n"
+        << symbol << ":\\n.incbin \\\"" << escape(fs::absolute(blob).string()) << "\\\"\\n.previous\\n\");\n"
         << "extern \"C\" const std::uint8_t " << symbol << "[];\n";
     std::string path = "/" + fs::relative(file, dist).generic_string();
     src << "// " << path << " fnv1a=" << fnv1a(packed) << "\n";

@@ -59,7 +59,10 @@ struct App {
   bool reported_load = false;
 
   App(const AppConfig& c, const ResourceTable& r, LaunchOptions o)
-      : config(c), resources(r), options(o), dispatcher(c.window.label, c.app_origin()),
+      : config(c),
+        resources(r),
+        options(o),
+        dispatcher(c.window.label, c.app_origin()),
         native_window(c.window.label, nullptr) {}
 };
 
@@ -91,9 +94,9 @@ void serve_app_resource(WebKitURISchemeRequest* request, gpointer user_data) {
   }
   auto body = std::make_unique<std::string>(std::move(served->body));
   const auto length = static_cast<gint64>(body->size());
-  GBytes* bytes = g_bytes_new_with_free_func(body->data(), body->size(),
-                                             [](gpointer p) { std::unique_ptr<std::string>(static_cast<std::string*>(p)); },
-                                             body.get());
+  GBytes* bytes = g_bytes_new_with_free_func(
+      body->data(), body->size(), [](gpointer p) { std::unique_ptr<std::string>(static_cast<std::string*>(p)); },
+      body.get());
   body.release();
   GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
   g_bytes_unref(bytes);
@@ -167,10 +170,13 @@ void open_externally(const char* uri) {
 NavigationKind kind_of(WebKitNavigationAction* action, WebKitPolicyDecisionType type) {
   if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) return NavigationKind::NewWindow;
   switch (webkit_navigation_action_get_navigation_type(action)) {
-    case WEBKIT_NAVIGATION_TYPE_LINK_CLICKED: return NavigationKind::LinkClick;
+    case WEBKIT_NAVIGATION_TYPE_LINK_CLICKED:
+      return NavigationKind::LinkClick;
     case WEBKIT_NAVIGATION_TYPE_FORM_SUBMITTED:
-    case WEBKIT_NAVIGATION_TYPE_FORM_RESUBMITTED: return NavigationKind::FormSubmit;
-    default: return NavigationKind::Other;
+    case WEBKIT_NAVIGATION_TYPE_FORM_RESUBMITTED:
+      return NavigationKind::FormSubmit;
+    default:
+      return NavigationKind::Other;
   }
 }
 
@@ -200,7 +206,8 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
       open_externally(uri);
       webkit_policy_decision_ignore(decision);
       return TRUE;
-    case NavigationDecision::Block: break;
+    case NavigationDecision::Block:
+      break;
   }
   webkit_policy_decision_ignore(decision);
   return TRUE;
@@ -228,9 +235,8 @@ void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer user_d
 WebKitWebView* create_web_view(App& app) {
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   const std::string script = bridge_script(kHandlerName, app.bridge_token, "linux");
-  WebKitUserScript* user_script =
-      webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  WebKitUserScript* user_script = webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                         WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(content, user_script);
   webkit_user_script_unref(user_script);
   webkit_user_content_manager_register_script_message_handler_with_reply(content, kHandlerName, nullptr);
@@ -241,10 +247,9 @@ WebKitWebView* create_web_view(App& app) {
   const auto web_cache = (data_dir / "webview-cache").string();
   WebKitNetworkSession* session = webkit_network_session_new(web_data.c_str(), web_cache.c_str());
 
-  auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", webkit_web_context_get_default(),
-                                            "network-session", session, "user-content-manager", content,
-                                            "is-controlled-by-automation", app.options.automation ? TRUE : FALSE,
-                                            nullptr));
+  auto* view = WEBKIT_WEB_VIEW(g_object_new(
+      WEBKIT_TYPE_WEB_VIEW, "web-context", webkit_web_context_get_default(), "network-session", session,
+      "user-content-manager", content, "is-controlled-by-automation", app.options.automation ? TRUE : FALSE, nullptr));
   g_object_unref(session);
   g_object_unref(content);
 
@@ -270,10 +275,9 @@ void on_activate(GtkApplication* gtk_app, gpointer user_data) {
   gtk_window_set_resizable(app->window, w.resizable);
   gtk_window_set_decorated(app->window, w.decorated);
   app->native_window.reset(app->window);
-  g_signal_connect(app->window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer data) {
-                     static_cast<App*>(data)->native_window.reset(nullptr);
-                   }),
-                   app);
+  g_signal_connect(
+      app->window, "destroy",
+      G_CALLBACK(+[](GtkWidget*, gpointer data) { static_cast<App*>(data)->native_window.reset(nullptr); }), app);
 
   app->view = create_web_view(*app);
   g_signal_connect(app->view, "close", G_CALLBACK(+[](WebKitWebView*, gpointer data) {
@@ -296,9 +300,8 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
                                       static_cast<guint64>(v.patch));
   webkit_automation_session_set_application_info(session, info);
   webkit_application_info_unref(info);
-  g_signal_connect(session, "create-web-view", G_CALLBACK(+[](WebKitAutomationSession*, gpointer data) {
-                     return static_cast<App*>(data)->view;
-                   }),
+  g_signal_connect(session, "create-web-view",
+                   G_CALLBACK(+[](WebKitAutomationSession*, gpointer data) { return static_cast<App*>(data)->view; }),
                    app);
 }
 

@@ -9,9 +9,9 @@ GtkScheduler::~GtkScheduler() {
 Scheduler::TaskId GtkScheduler::schedule_after(std::chrono::milliseconds delay, std::function<void()> task) {
   const TaskId id = ++next_id_;
   auto pending = std::make_unique<Pending>(Pending{this, id, std::move(task)});
-  const guint source = g_timeout_add_full(
-      G_PRIORITY_DEFAULT, static_cast<guint>(delay.count()), &GtkScheduler::fire, pending.release(),
-      [](gpointer data) { std::unique_ptr<Pending>(static_cast<Pending*>(data)); });
+  const guint source =
+      g_timeout_add_full(G_PRIORITY_DEFAULT, static_cast<guint>(delay.count()), &GtkScheduler::fire, pending.release(),
+                         [](gpointer data) { std::unique_ptr<Pending>(static_cast<Pending*>(data)); });
   sources_[id] = source;
   return id;
 }

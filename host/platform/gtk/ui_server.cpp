@@ -32,9 +32,9 @@ void answer(SoupServer*, SoupServerMessage* msg, const char* path, GHashTable*, 
       return;
     }
     auto* headers = soup_server_message_get_response_headers(msg);
-    soup_message_headers_replace(headers, "Cache-Control",
-                                 served->path.rfind("/assets/", 0) == 0 ? "public, max-age=31536000, immutable"
-                                                                        : "no-cache");
+    soup_message_headers_replace(
+        headers, "Cache-Control",
+        served->path.rfind("/assets/", 0) == 0 ? "public, max-age=31536000, immutable" : "no-cache");
     soup_server_message_set_response(msg, served->content_type.c_str(), SOUP_MEMORY_COPY, served->body.data(),
                                      served->body.size());
     soup_server_message_set_status(msg, SOUP_STATUS_OK, nullptr);

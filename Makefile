@@ -1,0 +1,101 @@
+# Veltrane desktop client: `make run` and `make test` are all a newcomer needs.
+SHELL := /bin/bash
+.DEFAULT_GOAL := help
+include config.mk
+
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+BUILD := build
+HOST_BUILD := $(BUILD)/host
+ASAN_BUILD := $(BUILD)/host-asan
+BINARY := $(HOST_BUILD)/veltrane
+ARTIFACTS := artifacts
+DATA := .data
+
+export VITE_API_BASE_URL := $(API_BASE_URL)
+export VITE_CDN_HOST := $(CDN_HOST)
+export VITE_GEO_URL := $(GEO_URL)
+
+CMAKE_SETTINGS := -G Ninja \
+  -DVELTRANE_API_BASE_URL=$(API_BASE_URL) -DVELTRANE_CDN_HOST=$(CDN_HOST) \
+  -DVELTRANE_CDN_REFERER=$(CDN_REFERER) -DVELTRANE_UPDATE_ENDPOINT=$(UPDATE_ENDPOINT) \
+  -DVELTRANE_UPDATER_PUBKEY=$(UPDATER_PUBKEY) -DVELTRANE_UI_DIST=$(CURDIR)/dist
+
+# Runs a command in a virtual display with its own session bus when there is no display.
+HEADLESS := xvfb-run -a -s "-screen 0 1600x1200x24" dbus-run-session --
+
+.PHONY: help deps ui host host-asan run test test-ts test-host test-desktop lint format-check bench clean
+
+help:
+	@echo "make run    install what is missing, build, start the dev server and open the app"
+	@echo "make test   install what is missing, build and run every suite"
+	@echo "make bench  run the benchmarks"
+
+# --- set-up ----------------------------------------------------------------------------
+
+deps: $(BUILD)/.apt-stamp node_modules/.package-lock.json
+
+$(BUILD)/.apt-stamp: scripts/install-deps.sh
+	@bash scripts/install-deps.sh
+	@mkdir -p $(BUILD) && touch $@
+
+node_modules/.package-lock.json: package.json package-lock.json | $(BUILD)/.apt-stamp
+	npm ci --no-audit --no-fund
+	@touch $@
+
+# --- builds ----------------------------------------------------------------------------
+
+UI_SOURCES := $(shell find ui -type f -not -name '*.test.*' 2>/dev/null) package-lock.json config.mk
+
+dist/index.html: $(UI_SOURCES) | deps
+	npm run --silent build:ui
+
+ui: dist/index.html
+
+$(HOST_BUILD)/build.ninja: host/CMakeLists.txt config.mk | deps
+	cmake -S host -B $(HOST_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELTRANE_BUILD_BENCH=ON $(CMAKE_SETTINGS)
+
+host: ui $(HOST_BUILD)/build.ninja
+	cmake --build $(HOST_BUILD) -j $(JOBS)
+
+$(ASAN_BUILD)/build.ninja: host/CMakeLists.txt config.mk | deps
+	cmake -S host -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVELTRANE_SANITIZE=ON $(CMAKE_SETTINGS)
+
+host-asan: ui $(ASAN_BUILD)/build.ninja
+	cmake --build $(ASAN_BUILD) -j $(JOBS) --target host_tests
+
+# --- run -------------------------------------------------------------------------------
+
+run: host
+	@bash scripts/run.sh "$(BINARY)" "$(DEVSERVER_PORT)" "$(UI_PORT)" "$(DATA)"
+
+# --- tests -----------------------------------------------------------------------------
+
+test: deps lint format-check test-ts test-host test-desktop
+	@echo "make test: every suite passed"
+
+lint: deps
+	npm run --silent typecheck
+	npm run --silent lint
+
+format-check: deps
+	clang-format --dry-run --Werror $$(find host -name '*.cpp' -o -name '*.h')
+
+test-ts: deps
+	npx vitest run
+
+test-host: host host-asan
+	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --output-on-failure -j $(JOBS)
+
+test-desktop: host
+	@mkdir -p $(ARTIFACTS)
+	HOME=$$(mktemp -d) VELTRANE_BINARY=$(BINARY) ARTIFACTS_DIR=$(ARTIFACTS)/desktop \
+	  $(HEADLESS) node --import tsx --test --test-concurrency=1 e2e/desktop/*.test.ts
+
+# --- benchmarks ------------------------------------------------------------------------
+
+bench: host
+	@bash scripts/bench.sh "$(BINARY)" "$(HOST_BUILD)"
+
+clean:
+	rm -rf $(BUILD) dist $(ARTIFACTS)

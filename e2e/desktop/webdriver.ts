@@ -1,0 +1,103 @@
+// A minimal W3C WebDriver client for WebKitWebDriver, which drives the desktop window.
+import { spawn, type ChildProcess } from "node:child_process";
+import { createServer } from "node:net";
+
+export async function freePort(): Promise<number> {
+  return new Promise((resolve, reject) => {
+    const server = createServer();
+    server.once("error", reject);
+    server.listen(0, "127.0.0.1", () => {
+      const address = server.address();
+      const port = typeof address === "object" && address ? address.port : 0;
+      server.close(() => resolve(port));
+    });
+  });
+}
+
+interface WireAnswer {
+  value: unknown;
+}
+
+export class WebDriverError extends Error {}
+
+export class DesktopSession {
+  private constructor(
+    private readonly base: string,
+    private readonly id: string,
+  ) {}
+
+  static async start(driverUrl: string, binary: string, args: string[]): Promise<DesktopSession> {
+    const answer = await send(driverUrl, "POST", "/session", {
+      capabilities: {
+        alwaysMatch: {
+          browserName: "veltrane",
+          "webkitgtk:browserOptions": { binary, args: ["--automation", ...args] },
+        },
+      },
+    });
+    const value = answer as { sessionId: string };
+    return new DesktopSession(driverUrl, value.sessionId);
+  }
+
+  private call(method: string, path: string, body?: unknown): Promise<unknown> {
+    return send(this.base, method, `/session/${this.id}${path}`, body);
+  }
+
+  url(): Promise<string> {
+    return this.call("GET", "/url") as Promise<string>;
+  }
+  title(): Promise<string> {
+    return this.call("GET", "/title") as Promise<string>;
+  }
+  async navigate(url: string): Promise<void> {
+    await this.call("POST", "/url", { url });
+  }
+  async refresh(): Promise<void> {
+    await this.call("POST", "/refresh", {});
+  }
+  execute<T>(script: string, args: unknown[] = []): Promise<T> {
+    return this.call("POST", "/execute/sync", { script, args }) as Promise<T>;
+  }
+  /** Runs `script` whose last argument is the callback that ends it. */
+  executeAsync<T>(script: string, args: unknown[] = []): Promise<T> {
+    return this.call("POST", "/execute/async", { script, args }) as Promise<T>;
+  }
+  async screenshot(): Promise<Buffer> {
+    const base64 = (await this.call("GET", "/screenshot")) as string;
+    return Buffer.from(base64, "base64");
+  }
+  async end(): Promise<void> {
+    await this.call("DELETE", "");
+  }
+}
+
+async function send(base: string, method: string, path: string, body?: unknown): Promise<unknown> {
+  const response = await fetch(base + path, {
+    method,
+    headers: body === undefined ? {} : { "Content-Type": "application/json" },
+    body: body === undefined ? undefined : JSON.stringify(body),
+  });
+  const answer = (await response.json()) as WireAnswer;
+  if (!response.ok) {
+    const error = answer.value as { error?: string; message?: string };
+    throw new WebDriverError(`${method} ${path}: ${error.error ?? response.status}: ${error.message ?? ""}`);
+  }
+  return answer.value;
+}
+
+/** Starts WebKitWebDriver on a free loopback port and waits until it answers. */
+export async function startDriver(): Promise<{ url: string; process: ChildProcess }> {
+  const port = await freePort();
+  const driver = spawn("WebKitWebDriver", [`--port=${port}`, "--host=local"], { stdio: ["ignore", "inherit", "inherit"] });
+  const url = `http://127.0.0.1:${port}`;
+  for (let attempt = 0; attempt < 100; attempt++) {
+    try {
+      await fetch(`${url}/status`);
+      return { url, process: driver };
+    } catch {
+      await new Promise((r) => setTimeout(r, 100));
+    }
+  }
+  driver.kill();
+  throw new Error("WebKitWebDriver did not start");
+}

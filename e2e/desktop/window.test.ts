@@ -1,0 +1,108 @@
+// The real desktop executable in a real window, driven through WebDriver: the entry page,
+// the command bridge, the key-value store files and client-side routes after a reload.
+import assert from "node:assert/strict";
+import { mkdirSync, mkdtempSync, readFileSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
+import { after, before, describe, it } from "node:test";
+
+import { DesktopSession, startDriver } from "./webdriver.ts";
+
+const binary = resolve(process.env.VELTRANE_BINARY ?? "build/host/veltrane");
+const artifacts = resolve(process.env.ARTIFACTS_DIR ?? "artifacts/desktop");
+const dataHome = mkdtempSync(join(tmpdir(), "veltrane-desktop-"));
+process.env.XDG_DATA_HOME = dataHome; // inherited by the driver and the application
+const storeFolder = join(dataHome, "com.veltrane.desktop");
+
+const invoke = `
+  const [command, args, done] = arguments;
+  window.__VELTRANE_HOST__.invoke(command, args).then(
+    (value) => done({ ok: true, value }),
+    (error) => done({ ok: false, error: String(error && error.message) }));`;
+
+const rendered = `
+  const done = arguments[0];
+  const check = () => document.getElementById("root")?.childElementCount ? done(true) : setTimeout(check, 50);
+  check();`;
+
+type Outcome = { ok: true; value: unknown } | { ok: false; error: string };
+
+describe("desktop window", () => {
+  let driver: Awaited<ReturnType<typeof startDriver>>;
+  let session: DesktopSession;
+  const call = (command: string, args: Record<string, unknown> = {}) =>
+    session.executeAsync<Outcome>(invoke, [command, args]);
+
+  before(async () => {
+    mkdirSync(artifacts, { recursive: true });
+    driver = await startDriver();
+    session = await DesktopSession.start(driver.url, binary, []);
+  });
+
+  after(async () => {
+    await session?.end().catch(() => undefined);
+    driver?.process.kill();
+  });
+
+  it("shows the built-in entry page with its bridge in place before page scripts", async () => {
+    assert.equal(await session.title(), "desktop");
+    assert.match(await session.url(), /^app:\/\/localhost\//);
+    const bridge = await session.execute<{ type: string; platform: string; hasRoot: boolean }>(
+      `return { type: typeof window.__VELTRANE_HOST__.invoke, platform: window.__VELTRANE_HOST__.platform,
+                hasRoot: document.getElementById("root") !== null };`,
+    );
+    assert.deepEqual(bridge, { type: "function", platform: "linux", hasRoot: true });
+    assert.equal(await session.executeAsync<boolean>(rendered), true, "the UI mounts into #root");
+    writeFileSync(join(artifacts, "entry-page.png"), await session.screenshot());
+  });
+
+  it("answers greet and refuses what it does not know", async () => {
+    const greeting = await call("greet", { name: "Ada" });
+    assert.equal(greeting.ok, true);
+    assert.match(String(greeting.ok && greeting.value), /Ada/);
+
+    assert.deepEqual(await call("greet", { name: 7 }), {
+      ok: false,
+      error: "invalid args `name` for command `greet`: expected a string",
+    });
+    assert.deepEqual(await call("plugin:fs|read_file", { path: "/etc/passwd" }), {
+      ok: false,
+      error: "command plugin:fs|read_file not found",
+    });
+    assert.deepEqual(await call("set_capture_protection", { enabled: true }), {
+      ok: false,
+      error: "window is not an AppKit window",
+    });
+  });
+
+  it("keeps store values in a JSON file of the data folder", async () => {
+    const loaded = await call("plugin:store|load", { path: "device.json" });
+    assert.equal(loaded.ok, true);
+    const rid = loaded.ok ? loaded.value : null;
+    assert.deepEqual(await call("plugin:store|set", { rid, key: "deviceId", value: "desktop-test-id" }), {
+      ok: true,
+      value: null,
+    });
+    assert.deepEqual(await call("plugin:store|get", { rid, key: "deviceId" }), {
+      ok: true,
+      value: ["desktop-test-id", true],
+    });
+    assert.deepEqual(await call("plugin:store|save", { rid }), { ok: true, value: null });
+    const saved = JSON.parse(readFileSync(join(storeFolder, "device.json"), "utf8")) as Record<string, unknown>;
+    assert.equal(saved.deviceId, "desktop-test-id");
+
+    const escaped = await call("plugin:store|load", { path: "../outside.json" });
+    assert.equal(escaped.ok, false);
+  });
+
+  it("answers a reload at a client-side route with the entry page", async () => {
+    await session.navigate("app://localhost/learn/12/lectures/7");
+    await session.refresh();
+    assert.equal(await session.url(), "app://localhost/learn/12/lectures/7");
+    assert.equal(await session.title(), "desktop");
+    assert.equal(await session.executeAsync<boolean>(rendered), true, "the UI mounts again");
+    const greeting = await call("greet", { name: "Ada" });
+    assert.equal(greeting.ok, true, "the bridge is there again after the reload");
+    writeFileSync(join(artifacts, "client-route-after-reload.png"), await session.screenshot());
+  });
+});
