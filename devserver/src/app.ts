@@ -80,12 +80,14 @@ export async function buildServer(options: BuildServerOptions): Promise<FastifyI
   app.addContentTypeParser('application/json', { parseAs: 'string' }, (request, body, done) => {
     const text = typeof body === 'string' ? body : body.toString('utf8');
     if (text.trim() === '') done(null, undefined);
-    else parseJson(request, text, done);
+    else void parseJson(request, text, done);
   });
 
   const allowed = options.corsOrigins ?? defaultCorsOrigins;
   await app.register(cors, {
-    origin: (origin, callback) => callback(null, origin === undefined || isAllowedOrigin(origin, allowed)),
+    origin: (origin, callback) => {
+      callback(null, origin === undefined || isAllowedOrigin(origin, allowed));
+    },
     methods: ['GET', 'HEAD', 'POST', 'PUT', 'PATCH', 'DELETE', 'OPTIONS'],
     maxAge: 600,
   });
@@ -105,8 +107,14 @@ export async function buildServer(options: BuildServerOptions): Promise<FastifyI
   await app.register(sseRoutes(ctx));
   if (options.devRoutes) await app.register(devMailPage(ctx));
 
-  app.addHook('preClose', async () => ctx.hub.closeAll());
-  app.addHook('onClose', async () => db.close());
+  app.addHook('preClose', (done) => {
+    ctx.hub.closeAll();
+    done();
+  });
+  app.addHook('onClose', (_instance, done) => {
+    db.close();
+    done();
+  });
 
   if (options.port !== undefined) await app.listen({ host: options.host ?? '127.0.0.1', port: options.port });
   return app;

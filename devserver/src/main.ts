@@ -25,7 +25,9 @@ const app = await buildServer({
   devRoutes: process.env.DEVSERVER_DEV_ROUTES !== '0',
   seed: { demoPassword },
   settings: accessTokenTtlSec ? { accessTokenTtlSec } : {},
-  onMail: (mail) => console.log(`[mail] to ${mail.to}: ${mail.subject}\n${mail.body}`),
+  onMail: (mail) => {
+    console.log(`[mail] to ${mail.to}: ${mail.subject}\n${mail.body}`);
+  },
 });
 
 const address = app.server.address();

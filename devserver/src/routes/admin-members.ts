@@ -1,4 +1,4 @@
-import type { FastifyPluginAsync } from 'fastify';
+import type { FastifyPluginCallback } from 'fastify';
 import { z } from 'zod';
 import { addMemberBodySchema, changeMemberBodySchema } from '../../../ui/core/contract';
 import { authenticate, requirePlatformAdmin } from '../http/auth';
@@ -15,16 +15,16 @@ const pageQuery = z.object({
 });
 
 /** Platform administrators manage the members of any organisation. */
-export function adminMemberRoutes(ctx: AppContext): FastifyPluginAsync {
-  return async (app) => {
-    app.get('/admin/organizations/:id/members', async (request) => {
+export function adminMemberRoutes(ctx: AppContext): FastifyPluginCallback {
+  return (app, _options, done) => {
+    app.get('/admin/organizations/:id/members', (request) => {
       requirePlatformAdmin(authenticate(ctx, request));
       const { id } = parseInput(orgParams, request.params);
       const { page, limit } = parseInput(pageQuery, request.query);
       return ok(listMembers(ctx, id, page, limit));
     });
 
-    app.post('/admin/organizations/:id/members', async (request, reply) => {
+    app.post('/admin/organizations/:id/members', (request, reply) => {
       requirePlatformAdmin(authenticate(ctx, request));
       const { id } = parseInput(orgParams, request.params);
       const body = parseInput(addMemberBodySchema, request.body);
@@ -32,7 +32,7 @@ export function adminMemberRoutes(ctx: AppContext): FastifyPluginAsync {
       return reply.status(201).send(ok(null));
     });
 
-    app.patch('/admin/organizations/:id/members/:userId', async (request) => {
+    app.patch('/admin/organizations/:id/members/:userId', (request) => {
       requirePlatformAdmin(authenticate(ctx, request));
       const { id, userId } = parseInput(memberParams, request.params);
       const body = parseInput(changeMemberBodySchema, request.body);
@@ -40,11 +40,12 @@ export function adminMemberRoutes(ctx: AppContext): FastifyPluginAsync {
       return ok(null);
     });
 
-    app.delete('/admin/organizations/:id/members/:userId', async (request) => {
+    app.delete('/admin/organizations/:id/members/:userId', (request) => {
       requirePlatformAdmin(authenticate(ctx, request));
       const { id, userId } = parseInput(memberParams, request.params);
       removeMember(ctx, id, userId);
       return ok(null);
     });
+    done();
   };
 }

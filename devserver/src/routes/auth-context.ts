@@ -1,4 +1,4 @@
-import type { FastifyPluginAsync } from 'fastify';
+import type { FastifyPluginCallback } from 'fastify';
 import { contextBodySchema } from '../../../ui/core/contract';
 import { authenticate } from '../http/auth';
 import { ok } from '../http/envelope';
@@ -10,10 +10,10 @@ import { issueAccessToken } from '../services/sessions';
 import { buildSpaces, listMemberships, resolveOrgContext } from '../services/spaces';
 import { isPlatformAdmin } from '../services/users';
 
-export function authContextRoutes(ctx: AppContext): FastifyPluginAsync {
-  return async (app) => {
+export function authContextRoutes(ctx: AppContext): FastifyPluginCallback {
+  return (app, _options, done) => {
     // Issues a token of the same session that carries the chosen organisation.
-    app.post('/auth/context', async (request) => {
+    app.post('/auth/context', (request) => {
       const auth = authenticate(ctx, request);
       const { orgId } = parseInput(contextBodySchema, request.body);
       const org = resolveOrgContext(ctx.db, auth.user, orgId);
@@ -26,5 +26,6 @@ export function authContextRoutes(ctx: AppContext): FastifyPluginAsync {
         spaces: buildSpaces(auth.user, listMemberships(ctx.db, auth.user.id), org),
       });
     });
+    done();
   };
 }

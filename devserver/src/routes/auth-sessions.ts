@@ -1,4 +1,4 @@
-import type { FastifyPluginAsync, FastifyRequest } from 'fastify';
+import type { FastifyPluginCallback, FastifyRequest } from 'fastify';
 import {
   passwordStepBodySchema,
   refreshBodySchema,
@@ -29,7 +29,7 @@ import { defaultContextOrgId, listMemberships, resolveOrgContext } from '../serv
 import { canUseSystem, findUserByEmail, findUserById, type UserRow } from '../services/users';
 
 function clientMeta(request: FastifyRequest): ClientMeta {
-  return { ipAddress: request.ip ?? null, userAgent: request.headers['user-agent'] ?? null };
+  return { ipAddress: request.ip, userAgent: request.headers['user-agent'] ?? null };
 }
 
 /** Refuses accounts that may not use the system, with the messages the client tells apart. */
@@ -42,11 +42,11 @@ function assertMaySignIn(user: UserRow): void {
 function startingToken(ctx: AppContext, sessionId: string, user: UserRow) {
   const orgId = defaultContextOrgId(listMemberships(ctx.db, user.id));
   const org = orgId ? (resolveOrgContext(ctx.db, user, orgId) ?? null) : null;
-  return { accessToken: issueAccessToken(ctx, sessionId, org?.orgId ?? null), user: toSessionUser(ctx.db, user, org) };
+  return { accessToken: issueAccessToken(ctx, sessionId, org ? org.orgId : null), user: toSessionUser(ctx.db, user, org) };
 }
 
-export function authSessionRoutes(ctx: AppContext): FastifyPluginAsync {
-  return async (app) => {
+export function authSessionRoutes(ctx: AppContext): FastifyPluginCallback {
+  return (app, _options, done) => {
     // Password step: a correct password earns an e-mailed code, never a session.
     app.post('/auth/sessions', async (request) => {
       const body = parseInput(passwordStepBodySchema, request.body);
@@ -64,7 +64,7 @@ export function authSessionRoutes(ctx: AppContext): FastifyPluginAsync {
       return ok({ nextStep: 'verify-otp' });
     });
 
-    app.post('/auth/sessions/verify-otp', async (request) => {
+    app.post('/auth/sessions/verify-otp', (request) => {
       const body = parseInput(verifyOtpBodySchema, request.body);
       const user = findUserByEmail(ctx.db, body.email);
       if (!user || !consumeCode(ctx, user.id, 'sign_in', body.otp)) throw unprocessable(messages.invalidCode);
@@ -79,7 +79,7 @@ export function authSessionRoutes(ctx: AppContext): FastifyPluginAsync {
     });
 
     // Answers alike whether or not the address exists, so it reveals no accounts.
-    app.post('/auth/sessions/resend-otp', async (request) => {
+    app.post('/auth/sessions/resend-otp', (request) => {
       const body = parseInput(resendOtpBodySchema, request.body);
       if (!takeRateLimit(ctx, `resend-otp:${body.email.toLowerCase()}`, ctx.settings.resendPerMinute)) {
         throw tooManyRequests();
@@ -93,7 +93,7 @@ export function authSessionRoutes(ctx: AppContext): FastifyPluginAsync {
     });
 
     // The refresh token is kept: the client never replaces it.
-    app.post('/auth/sessions/refresh', async (request) => {
+    app.post('/auth/sessions/refresh', (request) => {
       const body = parseInput(refreshBodySchema, request.body);
       const session = findLiveSessionByRefreshToken(ctx, body.refreshToken);
       if (!session) throw unauthorized(messages.invalidRefreshToken);
@@ -107,7 +107,7 @@ export function authSessionRoutes(ctx: AppContext): FastifyPluginAsync {
     });
 
     // Ends the session named by the refresh token and/or the (possibly expired) access token.
-    app.delete('/auth/sessions/current', async (request) => {
+    app.delete('/auth/sessions/current', (request) => {
       const body = parseInput(signOutBodySchema, request.body);
       const token = bearerToken(request);
       const byToken = token ? resolveAccessToken(ctx, token, { allowExpired: true })?.session : undefined;
@@ -120,5 +120,6 @@ export function authSessionRoutes(ctx: AppContext): FastifyPluginAsync {
       revokeSession(ctx, session.id);
       return ok(null);
     });
+    done();
   };
 }

@@ -1,12 +1,12 @@
-import type { FastifyPluginAsync } from 'fastify';
+import type { FastifyPluginCallback } from 'fastify';
 import type { DashboardSummary } from '../../../ui/core/contract';
 import { authenticate, requireStaff } from '../http/auth';
 import { ok } from '../http/envelope';
 import type { AppContext } from '../services/context';
 
-export function dashboardRoutes(ctx: AppContext): FastifyPluginAsync {
-  return async (app) => {
-    app.get('/dashboard/summary', async (request) => {
+export function dashboardRoutes(ctx: AppContext): FastifyPluginCallback {
+  return (app, _options, done) => {
+    app.get('/dashboard/summary', (request) => {
       const org = requireStaff(authenticate(ctx, request));
       const count = (sql: string): number => (ctx.db.prepare(sql).get(org.orgId) as { n: number }).n;
       const summary: DashboardSummary = {
@@ -22,5 +22,6 @@ export function dashboardRoutes(ctx: AppContext): FastifyPluginAsync {
       };
       return ok(summary);
     });
+    done();
   };
 }

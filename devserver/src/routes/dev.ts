@@ -1,4 +1,4 @@
-import type { FastifyPluginAsync } from 'fastify';
+import type { FastifyPluginCallback } from 'fastify';
 import { z } from 'zod';
 import { membershipRoleSchema, permissionSchema } from '../../../ui/core/contract';
 import { ok } from '../http/envelope';
@@ -23,14 +23,14 @@ const devMembershipBody = z.intersection(
 );
 
 /** Development helpers (mail outbox, membership changes); registered only in dev mode. */
-export function devRoutes(ctx: AppContext): FastifyPluginAsync {
-  return async (app) => {
-    app.get('/dev/outbox', async (request) => {
+export function devRoutes(ctx: AppContext): FastifyPluginCallback {
+  return (app, _options, done) => {
+    app.get('/dev/outbox', (request) => {
       const { to } = parseInput(outboxQuery, request.query);
       return ok(ctx.mailer.list(to));
     });
 
-    app.post('/dev/memberships', async (request) => {
+    app.post('/dev/memberships', (request) => {
       const body = parseInput(devMembershipBody, request.body);
       const user = 'userId' in body ? findUserById(ctx.db, body.userId) : findUserByEmail(ctx.db, body.email);
       if (!user) throw notFound(messages.userNotFound);
@@ -48,6 +48,7 @@ export function devRoutes(ctx: AppContext): FastifyPluginAsync {
       }
       return ok(null);
     });
+    done();
   };
 }
 
@@ -56,9 +57,9 @@ function escapeHtml(text: string): string {
 }
 
 /** A plain page listing the latest mail, for people running the server by hand. */
-export function devMailPage(ctx: AppContext): FastifyPluginAsync {
-  return async (app) => {
-    app.get('/dev/mail', async (_request, reply) => {
+export function devMailPage(ctx: AppContext): FastifyPluginCallback {
+  return (app, _options, done) => {
+    app.get('/dev/mail', (_request, reply) => {
       const rows = ctx.mailer
         .list(undefined, 100)
         .map(
@@ -75,5 +76,6 @@ export function devMailPage(ctx: AppContext): FastifyPluginAsync {
             `<h1>Hộp thư đi</h1><table><tr><th>Thời gian</th><th>Đến</th><th>Tiêu đề</th><th>Nội dung</th></tr>${rows}</table>`,
         );
     });
+    done();
   };
 }

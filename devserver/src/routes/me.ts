@@ -1,4 +1,4 @@
-import type { FastifyPluginAsync } from 'fastify';
+import type { FastifyPluginCallback } from 'fastify';
 import type { Profile } from '../../../ui/core/contract';
 import { authenticate } from '../http/auth';
 import { ok } from '../http/envelope';
@@ -6,9 +6,9 @@ import type { AppContext } from '../services/context';
 import { listMemberships } from '../services/spaces';
 import { findUserById } from '../services/users';
 
-export function meRoutes(ctx: AppContext): FastifyPluginAsync {
-  return async (app) => {
-    app.get('/me', async (request) => {
+export function meRoutes(ctx: AppContext): FastifyPluginCallback {
+  return (app, _options, done) => {
+    app.get('/me', (request) => {
       const { user, org } = authenticate(ctx, request);
       const linked = user.linked_student_id ? findUserById(ctx.db, user.linked_student_id) : undefined;
       // The current context, else the organisation the user owns.
@@ -31,5 +31,6 @@ export function meRoutes(ctx: AppContext): FastifyPluginAsync {
       };
       return ok(profile);
     });
+    done();
   };
 }

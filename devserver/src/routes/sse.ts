@@ -1,5 +1,5 @@
 import type { OutgoingHttpHeaders } from 'node:http';
-import type { FastifyPluginAsync } from 'fastify';
+import type { FastifyPluginCallback } from 'fastify';
 import { z } from 'zod';
 import { authenticateToken } from '../http/auth';
 import { unauthorized } from '../http/errors';
@@ -19,9 +19,9 @@ function frame(event: string, data: unknown): string {
 }
 
 /** The event stream: named events with JSON data, kept alive by comment lines. */
-export function sseRoutes(ctx: AppContext): FastifyPluginAsync {
-  return async (app) => {
-    app.get('/sse', async (request, reply) => {
+export function sseRoutes(ctx: AppContext): FastifyPluginCallback {
+  return (app, _options, done) => {
+    app.get('/sse', (request, reply) => {
       const query = parseInput(sseQuery, request.query);
       const auth = authenticateToken(ctx, query.token);
       if (!auth) throw unauthorized(messages.invalidToken);
@@ -66,5 +66,6 @@ export function sseRoutes(ctx: AppContext): FastifyPluginAsync {
       res.on('close', cleanup);
       ctx.hub.add(client);
     });
+    done();
   };
 }

@@ -2,7 +2,6 @@ import type { MemberRecord, MembershipRole, Permission } from '../../../ui/core/
 import { conflict, notFound } from '../http/errors';
 import { messages } from '../http/messages';
 import type { AppContext } from './context';
-import { listMemberships } from './spaces';
 import { findUserById } from './users';
 
 interface OrganizationRow {
@@ -96,9 +95,4 @@ export function listMembers(ctx: AppContext, orgId: string, page: number, limit:
       joinedAt: row.joined_at,
     };
   });
-}
-
-/** Whether `userId` belongs to `orgId` in any role. */
-export function isMember(ctx: AppContext, orgId: string, userId: string): boolean {
-  return listMemberships(ctx.db, userId).some((m) => m.orgId === orgId);
 }
