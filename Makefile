@@ -20,8 +20,8 @@ CMAKE_SETTINGS := -G Ninja \
   -DVELTRANE_CDN_REFERER=$(CDN_REFERER) -DVELTRANE_UPDATE_ENDPOINT=$(UPDATE_ENDPOINT) \
   -DVELTRANE_UPDATER_PUBKEY=$(UPDATER_PUBKEY) -DVELTRANE_UI_DIST=$(CURDIR)/dist
 
-# Runs a command in a virtual display with its own session bus when there is no display.
-HEADLESS := xvfb-run -a -s "-screen 0 1600x1200x24" dbus-run-session --
+# Runs a command in a virtual display with its own session bus and an unlocked keyring.
+HEADLESS := xvfb-run -a -s "-screen 0 1600x1200x24" scripts/with-keyring.sh
 
 .PHONY: help deps ui host host-asan run test test-ts test-host test-desktop lint format-check bench clean
 
@@ -89,7 +89,7 @@ test-host: host host-asan
 
 test-desktop: host
 	@mkdir -p $(ARTIFACTS)
-	HOME=$$(mktemp -d) VELTRANE_BINARY=$(BINARY) ARTIFACTS_DIR=$(ARTIFACTS)/desktop \
+	VELTRANE_BINARY=$(BINARY) ARTIFACTS_DIR=$(ARTIFACTS)/desktop \
 	  $(HEADLESS) node --import tsx --test --test-concurrency=1 e2e/desktop/*.test.ts
 
 # --- benchmarks ------------------------------------------------------------------------

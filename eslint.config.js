@@ -129,6 +129,12 @@ export default defineConfig(
     languageOptions: { globals: globals.node },
   },
   {
+    // node:test's describe() and it() return promises that the runner itself awaits.
+    name: "veltrane/node-test",
+    files: ["e2e/**/*.test.ts"],
+    rules: { "@typescript-eslint/no-floating-promises": "off" },
+  },
+  {
     name: "veltrane/ui",
     files: ["ui/**/*.{ts,tsx}"],
     ignores: ["ui/vite.config.ts", "ui/tooling/**"],

@@ -31,8 +31,7 @@ function childrenOf(pid: number): number[] {
 function treePssKiB(root: number): number {
   let total = 0;
   const queue = [root];
-  while (queue.length > 0) {
-    const pid = queue.pop()!;
+  for (let pid = queue.pop(); pid !== undefined; pid = queue.pop()) {
     try {
       const rollup = readFileSync(`/proc/${pid}/smaps_rollup`, "utf8");
       total += Number(/^Pss:\s+(\d+)/m.exec(rollup)?.[1] ?? 0);
@@ -48,24 +47,31 @@ async function sample(binary: string, args: string[]): Promise<Sample> {
   const started = performance.now();
   const child = spawn(binary, args, { stdio: ["ignore", "pipe", "ignore"] });
   const loadMs = await new Promise<number>((resolve, reject) => {
-    const timer = setTimeout(() => reject(new Error(`${binary} did not load its page`)), 60_000);
+    const timer = setTimeout(() => {
+      reject(new Error(`${binary} did not load its page`));
+    }, 60_000);
     child.stdout.on("data", (chunk: Buffer) => {
       if (chunk.toString().includes("entry page loaded")) {
         clearTimeout(timer);
         resolve(performance.now() - started);
       }
     });
-    child.once("exit", () => reject(new Error(`${binary} exited early`)));
+    child.once("exit", () => {
+      reject(new Error(`${binary} exited early`));
+    });
   });
-  await new Promise((r) => setTimeout(r, SETTLE_MS));
-  const pssKiB = treePssKiB(child.pid!);
+  await new Promise((r) => {
+    setTimeout(r, SETTLE_MS);
+  });
+  if (child.pid === undefined) throw new Error(`${binary} did not start`);
+  const pssKiB = treePssKiB(child.pid);
   child.removeAllListeners("exit");
   child.kill("SIGTERM");
   await new Promise((r) => child.once("exit", r));
   return { loadMs, pssKiB };
 }
 
-const median = (xs: number[]) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)]!;
+const median = (xs: number[]): number => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)] ?? Number.NaN;
 
 const results = { host: [] as Sample[], bare: [] as Sample[] };
 await sample(bare, []); // warm the file cache for both

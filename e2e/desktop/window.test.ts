@@ -28,10 +28,14 @@ const rendered = `
 type Outcome = { ok: true; value: unknown } | { ok: false; error: string };
 
 describe("desktop window", () => {
-  let driver: Awaited<ReturnType<typeof startDriver>>;
-  let session: DesktopSession;
+  let driver: Awaited<ReturnType<typeof startDriver>> | undefined;
+  let session: DesktopSession | undefined;
+  const open = (): DesktopSession => {
+    if (!session) throw new Error("no desktop session");
+    return session;
+  };
   const call = (command: string, args: Record<string, unknown> = {}) =>
-    session.executeAsync<Outcome>(invoke, [command, args]);
+    open().executeAsync<Outcome>(invoke, [command, args]);
 
   before(async () => {
     mkdirSync(artifacts, { recursive: true });
@@ -45,21 +49,21 @@ describe("desktop window", () => {
   });
 
   it("shows the built-in entry page with its bridge in place before page scripts", async () => {
-    assert.equal(await session.title(), "desktop");
-    assert.match(await session.url(), /^app:\/\/localhost\//);
-    const bridge = await session.execute<{ type: string; platform: string; hasRoot: boolean }>(
+    assert.equal(await open().title(), "desktop");
+    assert.match(await open().url(), /^app:\/\/localhost\//);
+    const bridge = await open().execute<{ type: string; platform: string; hasRoot: boolean }>(
       `return { type: typeof window.__VELTRANE_HOST__.invoke, platform: window.__VELTRANE_HOST__.platform,
                 hasRoot: document.getElementById("root") !== null };`,
     );
     assert.deepEqual(bridge, { type: "function", platform: "linux", hasRoot: true });
-    assert.equal(await session.executeAsync<boolean>(rendered), true, "the UI mounts into #root");
-    writeFileSync(join(artifacts, "entry-page.png"), await session.screenshot());
+    assert.equal(await open().executeAsync<boolean>(rendered), true, "the UI mounts into #root");
+    writeFileSync(join(artifacts, "entry-page.png"), await open().screenshot());
   });
 
   it("answers greet and refuses what it does not know", async () => {
     const greeting = await call("greet", { name: "Ada" });
-    assert.equal(greeting.ok, true);
-    assert.match(String(greeting.ok && greeting.value), /Ada/);
+    assert.ok(greeting.ok);
+    assert.match(String(greeting.value), /Ada/);
 
     assert.deepEqual(await call("greet", { name: 7 }), {
       ok: false,
@@ -77,8 +81,8 @@ describe("desktop window", () => {
 
   it("keeps store values in a JSON file of the data folder", async () => {
     const loaded = await call("plugin:store|load", { path: "device.json" });
-    assert.equal(loaded.ok, true);
-    const rid = loaded.ok ? loaded.value : null;
+    assert.ok(loaded.ok);
+    const rid = loaded.value;
     assert.deepEqual(await call("plugin:store|set", { rid, key: "deviceId", value: "desktop-test-id" }), {
       ok: true,
       value: null,
@@ -95,14 +99,34 @@ describe("desktop window", () => {
     assert.equal(escaped.ok, false);
   });
 
+  it("remembers a password in the desktop keyring, keyed by the lower-cased e-mail", async () => {
+    const service = "com.veltrane.desktop";
+    const set = await call("plugin:credentials|set", { service, account: " Hoa@Example.VN ", secret: "mật-khẩu" });
+    assert.deepEqual(set, { ok: true, value: null });
+    assert.deepEqual(await call("plugin:credentials|get", { service, account: "hoa@example.vn" }), {
+      ok: true,
+      value: "mật-khẩu",
+    });
+    assert.deepEqual(await call("plugin:credentials|delete", { service, account: "hoa@example.vn" }), {
+      ok: true,
+      value: null,
+    });
+    assert.deepEqual(await call("plugin:credentials|get", { service, account: "hoa@example.vn" }), {
+      ok: true,
+      value: null,
+    });
+    const foreign = await call("plugin:credentials|get", { service: "other.app", account: "hoa@example.vn" });
+    assert.equal(foreign.ok, false);
+  });
+
   it("answers a reload at a client-side route with the entry page", async () => {
-    await session.navigate("app://localhost/learn/12/lectures/7");
-    await session.refresh();
-    assert.equal(await session.url(), "app://localhost/learn/12/lectures/7");
-    assert.equal(await session.title(), "desktop");
-    assert.equal(await session.executeAsync<boolean>(rendered), true, "the UI mounts again");
+    await open().navigate("app://localhost/learn/12/lectures/7");
+    await open().refresh();
+    assert.equal(await open().url(), "app://localhost/learn/12/lectures/7");
+    assert.equal(await open().title(), "desktop");
+    assert.equal(await open().executeAsync<boolean>(rendered), true, "the UI mounts again");
     const greeting = await call("greet", { name: "Ada" });
     assert.equal(greeting.ok, true, "the bridge is there again after the reload");
-    writeFileSync(join(artifacts, "client-route-after-reload.png"), await session.screenshot());
+    writeFileSync(join(artifacts, "client-route-after-reload.png"), await open().screenshot());
   });
 });

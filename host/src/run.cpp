@@ -7,8 +7,7 @@
 
 #include "config.h"
 #include "fatal.h"
-#include "gtk/gtk_app.h"
-#include "gtk/ui_server.h"
+#include "platform.h"
 #include "resources.h"
 
 namespace veltrane {
@@ -41,16 +40,16 @@ int run() {
       fatal("the built-in UI has no entry page");
     }
     auto args = command_line_args();
-    gtk::LaunchOptions options;
+    platform::LaunchOptions options;
     for (std::size_t i = 0; i < args.size(); ++i) {
       if (args[i] == "--automation") options.automation = true;
       if (args[i] == "--report-load") options.report_load = true;
       if (args[i] == "--serve-ui") {
         std::string address = i + 1 < args.size() ? args[i + 1] : "127.0.0.1:0";
-        return gtk::serve_ui(resources, address);
+        return platform::serve_ui(resources, address);
       }
     }
-    return gtk::run_window_app(config, resources, options, args);
+    return platform::run_window_app(config, resources, options, args);
   } catch (const std::exception& e) {
     fatal(e.what());
   }

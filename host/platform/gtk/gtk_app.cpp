@@ -1,4 +1,4 @@
-#include "gtk/gtk_app.h"
+#include "platform.h"
 
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
@@ -6,10 +6,12 @@
 #include <cstdio>
 #include <memory>
 
+#include "credentials.h"
 #include "dispatcher.h"
 #include "fatal.h"
 #include "gtk/bridge_script.h"
 #include "gtk/gtk_scheduler.h"
+#include "gtk/secret_store.h"
 #include "host_commands.h"
 #include "navigation_policy.h"
 #include "paths.h"
@@ -18,6 +20,8 @@
 
 namespace veltrane::gtk {
 namespace {
+
+using platform::LaunchOptions;
 
 constexpr const char* kHandlerName = "veltrane";
 
@@ -50,6 +54,7 @@ struct App {
   Dispatcher dispatcher;
   std::unique_ptr<StoreService> stores;
   std::unique_ptr<ProcessService> process;
+  SecretServiceStore credentials;
   GtkApplication* gtk_app = nullptr;
   GtkWindow* window = nullptr;
   WebKitWebView* view = nullptr;
@@ -306,11 +311,16 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
 }
 
 }  // namespace
+}  // namespace veltrane::gtk
+
+namespace veltrane::platform {
+
+using gtk::App;
 
 int run_window_app(const AppConfig& config, const ResourceTable& resources, const LaunchOptions& options,
                    const std::vector<std::string>& args) {
   App app(config, resources, options);
-  app.bridge_token = random_token();
+  app.bridge_token = gtk::random_token();
 
   app.stores = std::make_unique<StoreService>(app_data_dir(config.identity.bundle_id), app.scheduler);
   app.stores->register_commands(app.dispatcher);
@@ -320,21 +330,22 @@ int run_window_app(const AppConfig& config, const ResourceTable& resources, cons
   });
   app.process->register_commands(app.dispatcher);
   register_host_commands(app.dispatcher);
+  register_credential_commands(app.dispatcher, app.credentials, config.identity.bundle_id);
 
   if (!gtk_init_check()) fatal("cannot open a display (is DISPLAY or WAYLAND_DISPLAY set?)");
 
   WebKitWebContext* context = webkit_web_context_get_default();
-  webkit_web_context_register_uri_scheme(context, config.app_scheme.c_str(), serve_app_resource, &app, nullptr);
+  webkit_web_context_register_uri_scheme(context, config.app_scheme.c_str(), gtk::serve_app_resource, &app, nullptr);
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
   webkit_security_manager_register_uri_scheme_as_secure(security, config.app_scheme.c_str());
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, config.app_scheme.c_str());
   if (options.automation) {
     webkit_web_context_set_automation_allowed(context, TRUE);
-    g_signal_connect(context, "automation-started", G_CALLBACK(on_automation_started), &app);
+    g_signal_connect(context, "automation-started", G_CALLBACK(gtk::on_automation_started), &app);
   }
 
   app.gtk_app = gtk_application_new(config.identity.bundle_id.c_str(), G_APPLICATION_NON_UNIQUE);
-  g_signal_connect(app.gtk_app, "activate", G_CALLBACK(on_activate), &app);
+  g_signal_connect(app.gtk_app, "activate", G_CALLBACK(gtk::on_activate), &app);
   const int status = g_application_run(G_APPLICATION(app.gtk_app), 0, nullptr);
   g_object_unref(app.gtk_app);
   app.gtk_app = nullptr;
@@ -342,4 +353,4 @@ int run_window_app(const AppConfig& config, const ResourceTable& resources, cons
   return app.exit_code;
 }
 
-}  // namespace veltrane::gtk
+}  // namespace veltrane::platform

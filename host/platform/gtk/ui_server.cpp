@@ -1,4 +1,4 @@
-#include "gtk/ui_server.h"
+#include "platform.h"
 
 #include <glib-unix.h>
 #include <libsoup/soup.h>
@@ -8,7 +8,7 @@
 
 #include "fatal.h"
 
-namespace veltrane::gtk {
+namespace veltrane::platform {
 namespace {
 
 template <typename T>
@@ -82,4 +82,4 @@ int serve_ui(const ResourceTable& resources, const std::string& address) {
   return 0;
 }
 
-}  // namespace veltrane::gtk
+}  // namespace veltrane::platform
