@@ -1,0 +1,21 @@
+import { contextAnswerSchema, type ContextAnswer, type SessionUser } from "../contract";
+import { normalizeUser } from "./roles";
+import type { SessionStore } from "./session-store";
+
+/** The answer of entering an organisation context, or null when it carries no usable context. */
+export function readContextAnswer(data: unknown): ContextAnswer | null {
+  const parsed = contextAnswerSchema.safeParse(data);
+  return parsed.success ? parsed.data : null;
+}
+
+/** The user as the new context sees it: its organisation and spaces replaced, the role derived again. */
+export function withOrgContext(user: SessionUser, context: Pick<ContextAnswer, "org" | "spaces">): SessionUser {
+  return normalizeUser({ ...user, org: context.org, spaces: context.spaces });
+}
+
+/** Stores an entered context in the session: its token, and the user's organisation and spaces. */
+export function storeOrgContext(store: SessionStore, context: ContextAnswer): void {
+  const session = store.get();
+  if (!session) return;
+  store.setAccessToken(context.accessToken, withOrgContext(session.user, context));
+}

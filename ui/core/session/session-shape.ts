@@ -1,0 +1,39 @@
+import { z } from "zod";
+import { sessionAnswerSchema, sessionUserSchema, type SessionUser } from "../contract";
+import { normalizeUser } from "./roles";
+import type { Session, Space } from "./types";
+
+function isRecord(value: unknown): value is Record<string, unknown> {
+  return typeof value === "object" && value !== null && !Array.isArray(value);
+}
+
+/**
+ * A user record from the server or from storage, or null when it lacks what the
+ * client needs. The server's `role` is not trusted: it is derived again.
+ */
+export function parseSessionUser(value: unknown): SessionUser | null {
+  if (!isRecord(value)) return null;
+  // Any valid role passes validation; normalising then replaces it.
+  const parsed = sessionUserSchema.safeParse({ ...value, role: "student" });
+  return parsed.success ? normalizeUser(parsed.data) : null;
+}
+
+export function parseSession(value: unknown): Session | null {
+  if (!isRecord(value)) return null;
+  const user = parseSessionUser(value.user);
+  if (!user) return null;
+  const parsed = sessionAnswerSchema.safeParse({ ...value, user });
+  return parsed.success ? { ...parsed.data, user } : null;
+}
+
+const spaceSchema = z.object({
+  mode: z.enum(["platform", "workspace", "personal"]),
+  orgId: z.string().min(1).optional(),
+});
+
+export function parseSpace(value: unknown): Space | null {
+  const parsed = spaceSchema.safeParse(value);
+  if (!parsed.success) return null;
+  const { mode, orgId } = parsed.data;
+  return mode === "workspace" && orgId !== undefined ? { mode, orgId } : { mode };
+}
