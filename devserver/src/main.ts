@@ -40,7 +40,8 @@ console.log(
     `Mail outbox: ${origin}/dev/mail`,
     'Demo accounts:',
     ...app.demoAccounts.map(
-      (a) => `  ${a.email.padEnd(width)}  ${a.password ?? '(no password)'}  ${a.description}`,
+      (a) =>
+        `  ${a.email.padEnd(width)}  ${a.password ?? (a.canSignIn ? '(an earlier DEMO_PASSWORD)' : '(no password)')}  ${a.description}`,
     ),
   ].join('\n'),
 );

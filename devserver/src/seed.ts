@@ -1,12 +1,17 @@
 import type { AccountStatus, Permission } from '../../ui/core/contract';
-import { hashPassword } from './security/passwords';
+import { hashPassword, verifyPassword } from './security/passwords';
 import { newId } from './security/tokens';
 import type { AppContext } from './services/context';
 
 export interface DemoAccount {
   email: string;
-  /** Null for accounts that cannot sign in with a password (a linked student). */
+  /**
+   * The demo password; null for accounts that cannot sign in with a password (a linked student)
+   * and for accounts created earlier with another demo password, which they keep.
+   */
   password: string | null;
+  /** False for an account that is only entered through its staff member (a linked student). */
+  canSignIn: boolean;
   description: string;
 }
 
@@ -275,9 +280,18 @@ export async function seedDemoData(ctx: AppContext, { demoPassword }: { demoPass
     for (const inst of INSTITUTIONS) addInstitution.run(inst.type, inst.name, inst.emailDomain ?? null);
   })();
 
-  return USERS.map((u) => ({
-    email: u.email,
-    password: u.canSignIn === false ? null : demoPassword,
-    description: u.description,
-  }));
+  const accounts: DemoAccount[] = [];
+  for (const u of USERS) {
+    const stored = db.prepare('SELECT password_hash FROM users WHERE email = ?').get(u.email) as
+      | { password_hash: string | null }
+      | undefined;
+    const usable = hashes.has(u.key) || (await verifyPassword(demoPassword, stored?.password_hash ?? null));
+    accounts.push({
+      email: u.email,
+      password: usable ? demoPassword : null,
+      canSignIn: u.canSignIn !== false,
+      description: u.description,
+    });
+  }
+  return accounts;
 }

@@ -105,10 +105,16 @@ describe('demo data', () => {
       orgs: db.prepare('SELECT id, slug, owner_id FROM organizations ORDER BY slug').all(),
       memberships: db.prepare('SELECT * FROM memberships ORDER BY org_id, user_id').all(),
     });
-    await seedDemoData(ctx, { demoPassword: 'first-password' });
+    const firstAccounts = await seedDemoData(ctx, { demoPassword: 'first-password' });
     const first = snapshot();
-    await seedDemoData(ctx, { demoPassword: 'other-password' });
+    const againAccounts = await seedDemoData(ctx, { demoPassword: 'other-password' });
     expect(snapshot()).toEqual(first);
     expect(first.orgs.map((o) => (o as { slug: string }).slug)).toContain('veltrane');
+
+    // The accounts keep the password they were created with, and the report says so.
+    const admin = (accounts: typeof firstAccounts) => accounts.find((a) => a.email === 'admin@veltrane.test');
+    expect(admin(firstAccounts)?.password).toBe('first-password');
+    expect(admin(againAccounts)?.password).toBeNull();
+    expect(againAccounts.find((a) => !a.canSignIn)?.password).toBeNull();
   });
 });
