@@ -61,7 +61,7 @@ $(ASAN_BUILD)/build.ninja: host/CMakeLists.txt config.mk | deps
 	cmake -S host -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVELTRANE_SANITIZE=ON $(CMAKE_SETTINGS)
 
 host-asan: ui $(ASAN_BUILD)/build.ninja
-	cmake --build $(ASAN_BUILD) -j $(JOBS) --target host_tests
+	cmake --build $(ASAN_BUILD) -j $(JOBS) --target test_programs
 
 # --- run -------------------------------------------------------------------------------
 

@@ -1,0 +1,74 @@
+// The `media` URL scheme: a mirror of the CDN that adds the platform's Referer and the host's
+// User-Agent (which a page cannot set) and answers with the CORS headers pages need.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "http_client.h"
+#include "main_thread.h"
+
+namespace veltrane::media_proxy {
+
+struct Request {
+  std::string method;
+  std::string uri;                   // as the web view sent it, e.g. media://localhost/a.m3u8?v=2
+  std::optional<std::string> range;  // the Range header, if any
+};
+
+struct Response {
+  int status = 200;
+  HeaderList headers;
+  std::string body;
+};
+
+using Responder = std::function<void(Response)>;
+
+struct Settings {
+  std::string cdn_origin;                      // "https://" + CDN host (an http://127.0.0.1:port origin in tests)
+  std::string referer;                         // sent as Referer
+  std::string user_agent;                      // the shared client's User-Agent
+  std::function<void(std::string_view)> warn;  // the log sink for warning records
+};
+
+// A short text answer.
+Response plain(int status, std::string_view message);
+// The answer to a CORS preflight.
+Response preflight();
+// The CDN URL for a scheme request URI: same path and query on the CDN's origin, or nothing
+// when the path is unusable or the result would not be on the CDN's origin.
+std::optional<std::string> cdn_url_for(std::string_view cdn_origin, std::string_view request_uri);
+// Builds the page's answer from the CDN's (the copied headers, in order, and the length).
+Response proxied(const HttpResponse& cdn, bool head);
+
+class Proxy {
+ public:
+  using ClientFactory = std::function<std::unique_ptr<HttpClient>(const std::string& user_agent)>;
+
+  Proxy(Settings settings, MainThread& main_thread, ClientFactory make_client = {});
+
+  // Answers one scheme request through `respond`, exactly once, on the main thread; returns
+  // at once (the fetch runs on the shared client's worker thread).
+  void handle(const Request& request, Responder respond);
+
+  // Fetches `url` with `method` and the optional range; `done` runs on the client's thread
+  // with the proxied answer or the transport error.
+  void forward(const std::string& url, const std::optional<std::string>& range, const std::string& method,
+               std::function<void(std::variant<Response, std::string>)> done);
+
+  // The shared client, created on first use; concurrent first calls create one.
+  HttpClient& client();
+
+ private:
+  Settings settings_;
+  MainThread& main_thread_;
+  ClientFactory make_client_;
+  std::once_flag client_once_;
+  std::unique_ptr<HttpClient> client_;
+};
+
+}  // namespace veltrane::media_proxy

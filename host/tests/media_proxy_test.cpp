@@ -1,0 +1,284 @@
+#include "media_proxy.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "support/loopback_http.h"
+#include "support/queue_main_thread.h"
+
+namespace veltrane::media_proxy {
+namespace {
+
+using testing::http_answer;
+using testing::LoopbackHttpServer;
+using testing::QueueMainThread;
+using testing::ReceivedRequest;
+
+constexpr const char* kReferer = "https://app.veltrane.vn/";
+constexpr const char* kUserAgent = "Veltrane-Desktop/0.1.0";
+
+std::string header(const Response& r, std::string_view name) {
+  for (const auto& [k, v] : r.headers) {
+    if (k == name) return v;
+  }
+  return "<absent>";
+}
+
+// The CDN stand-in: files by path, checks the Referer and User-Agent like the real CDN.
+std::string cdn_answer(const ReceivedRequest& request) {
+  if (request.headers.count("referer") == 0 || request.headers.at("referer") != kReferer ||
+      request.headers.at("user-agent") != kUserAgent) {
+    return http_answer(403, {{"Content-Type", "text/plain"}}, "referer or agent refused");
+  }
+  const bool head = request.method == "HEAD";
+  const std::string& target = request.target;
+  if (target.rfind("/v/1/playlist.m3u8", 0) == 0 || target.rfind("/a.mp4", 0) == 0) {
+    std::string body = target.rfind("/a.mp4", 0) == 0 ? std::string(4096, 'm') : "#EXTM3U\n";
+    if (auto range = request.headers.find("range"); range != request.headers.end()) {
+      EXPECT_EQ(range->second, "bytes=0-1023");
+      return http_answer(
+          206, {{"Content-Type", "video/mp4"}, {"Content-Range", "bytes 0-1023/4096"}, {"Accept-Ranges", "bytes"}},
+          body.substr(0, 1024), head);
+    }
+    return http_answer(200,
+                       {{"Set-Cookie", "session=1"},
+                        {"Last-Modified", "Tue, 15 Dec 2026 01:00:00 GMT"},
+                        {"Content-Type", "application/vnd.apple.mpegurl"},
+                        {"Vary", "Origin"},
+                        {"ETag", "\"abc\""},
+                        {"Cache-Control", "max-age=60"},
+                        {"Accept-Ranges", "bytes"},
+                        {"X-Internal", "secret"}},
+                       body, head);
+  }
+  if (target == "/loop") return http_answer(302, {{"Location", "/loop"}}, "");
+  if (target == "/broken.ts") {
+    return "HTTP/1.1 200 OK\r\nContent-Type: video/mp2t\r\nContent-Length: 100000\r\nConnection: close\r\n\r\nshort";
+  }
+  return http_answer(404, {{"Content-Type", "text/plain"}}, "no such file", head);
+}
+
+class MediaProxyTest : public ::testing::Test {
+ protected:
+  MediaProxyTest()
+      : cdn_(cdn_answer),
+        proxy_({cdn_.origin(), kReferer, kUserAgent, [this](std::string_view w) { warnings_.emplace_back(w); }},
+               main_) {}
+
+  Response fetch(const std::string& method, const std::string& uri, std::optional<std::string> range = {}) {
+    std::optional<Response> answer;
+    int calls = 0;
+    proxy_.handle({method, uri, std::move(range)}, [&](Response r) {
+      ++calls;
+      answer = std::move(r);
+    });
+    EXPECT_TRUE(main_.run_until([&] { return answer.has_value(); })) << "no answer for " << uri;
+    EXPECT_EQ(calls, 1);
+    return answer.value_or(Response{0, {}, {}});
+  }
+
+  LoopbackHttpServer cdn_;
+  QueueMainThread main_;
+  std::vector<std::string> warnings_;
+  Proxy proxy_;
+};
+
+TEST_F(MediaProxyTest, PreflightIsAnsweredAtOnceWhateverThePath) {
+  for (const char* uri : {"media://localhost/anything", "media://localhost/", "media://localhost"}) {
+    Response r = fetch("OPTIONS", uri);
+    EXPECT_EQ(r.status, 204);
+    EXPECT_EQ(r.headers, (HeaderList{{"Access-Control-Allow-Origin", "*"},
+                                     {"Access-Control-Allow-Methods", "GET, HEAD, OPTIONS"},
+                                     {"Access-Control-Allow-Headers", "Range"},
+                                     {"Access-Control-Max-Age", "86400"}}));
+    EXPECT_TRUE(r.body.empty());
+  }
+  EXPECT_EQ(cdn_.request_count(), 0u);
+}
+
+TEST_F(MediaProxyTest, RefusedRequestsAreShortTextsWithoutNetwork) {
+  struct Case {
+    const char* method;
+    const char* uri;
+    int status;
+    const char* message;
+  };
+  for (const Case& c : {Case{"POST", "media://localhost/a.mp4", 405, "media: GET only"},
+                        Case{"PUT", "media://localhost/a.mp4", 405, "media: GET only"},
+                        Case{"PROPFIND", "media://localhost/a.mp4", 405, "media: GET only"},
+                        Case{"GET", "media://localhost/", 403, "media: no file path"},
+                        Case{"GET", "media://localhost", 403, "media: no file path"},
+                        Case{"HEAD", "media://localhost/", 403, "media: no file path"}}) {
+    Response r = fetch(c.method, c.uri);
+    EXPECT_EQ(r.status, c.status) << c.method << " " << c.uri;
+    EXPECT_EQ(r.body, c.message);
+    EXPECT_EQ(r.headers,
+              (HeaderList{{"Content-Type", "text/plain; charset=utf-8"}, {"Access-Control-Allow-Origin", "*"}}));
+  }
+  EXPECT_EQ(cdn_.request_count(), 0u);
+}
+
+TEST_F(MediaProxyTest, FetchesTheSamePathAndQueryWithRefererAndUserAgent) {
+  Response r = fetch("GET", "media://localhost/v/1/playlist.m3u8?v=2");
+  EXPECT_EQ(r.status, 200);
+  EXPECT_EQ(r.body, "#EXTM3U\n");
+  // Only the listed headers, in the listed order, then the length of the body sent.
+  EXPECT_EQ(r.headers, (HeaderList{{"Access-Control-Allow-Origin", "*"},
+                                   {"Access-Control-Expose-Headers", "Content-Length, Content-Range, Accept-Ranges"},
+                                   {"Content-Type", "application/vnd.apple.mpegurl"},
+                                   {"Accept-Ranges", "bytes"},
+                                   {"Cache-Control", "max-age=60"},
+                                   {"ETag", "\"abc\""},
+                                   {"Last-Modified", "Tue, 15 Dec 2026 01:00:00 GMT"},
+                                   {"Content-Length", "8"}}));
+  auto seen = cdn_.requests();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].target, "/v/1/playlist.m3u8?v=2");
+  EXPECT_EQ(seen[0].headers.at("referer"), kReferer);
+  EXPECT_EQ(seen[0].headers.at("user-agent"), kUserAgent);
+  EXPECT_EQ(seen[0].headers.count("cookie"), 0u);
+}
+
+TEST_F(MediaProxyTest, AnEmptyQueryIsCarriedOver) {
+  EXPECT_EQ(fetch("GET", "media://localhost/a.mp4?").status, 200);
+  EXPECT_EQ(fetch("GET", "http://media.localhost/a.mp4").status, 200) << "the Windows form maps alike";
+  auto seen = cdn_.requests();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].target, "/a.mp4?");
+  EXPECT_EQ(seen[1].target, "/a.mp4");
+}
+
+TEST_F(MediaProxyTest, RangeIsPassedOnAndPartialAnswersKeepTheirRange) {
+  Response r = fetch("GET", "media://localhost/a.mp4", "bytes=0-1023");
+  EXPECT_EQ(r.status, 206);
+  EXPECT_EQ(header(r, "Content-Range"), "bytes 0-1023/4096");
+  EXPECT_EQ(header(r, "Content-Length"), "1024");
+  EXPECT_EQ(r.body.size(), 1024u);
+}
+
+TEST_F(MediaProxyTest, HeadKeepsStatusAndHeadersWithAnEmptyBody) {
+  Response r = fetch("HEAD", "media://localhost/a.mp4");
+  EXPECT_EQ(r.status, 200);
+  EXPECT_TRUE(r.body.empty());
+  EXPECT_EQ(header(r, "Content-Length"), "0");
+  EXPECT_EQ(header(r, "ETag"), "\"abc\"");
+  EXPECT_EQ(cdn_.requests().at(0).method, "HEAD");
+}
+
+TEST_F(MediaProxyTest, CdnErrorsArePassedOnWithTheirBody) {
+  Response r = fetch("GET", "media://localhost/missing.ts");
+  EXPECT_EQ(r.status, 404);
+  EXPECT_EQ(r.body, "no such file");
+  EXPECT_EQ(header(r, "Access-Control-Allow-Origin"), "*");
+  EXPECT_TRUE(warnings_.empty());
+}
+
+TEST_F(MediaProxyTest, TransportFailuresBecome502AfterAWarning) {
+  for (const char* uri : {"media://localhost/loop", "media://localhost/broken.ts"}) {
+    warnings_.clear();
+    Response r = fetch("GET", uri);
+    EXPECT_EQ(r.status, 502) << uri;
+    EXPECT_EQ(r.body, "media: the CDN could not be reached");
+    EXPECT_EQ(header(r, "Content-Type"), "text/plain; charset=utf-8");
+    ASSERT_EQ(warnings_.size(), 1u) << uri;
+    EXPECT_EQ(warnings_[0].rfind("media proxy: ", 0), 0u) << warnings_[0];
+  }
+}
+
+TEST(MediaProxy, AnUnreachableCdnGives502) {
+  int closed_port = 0;
+  {
+    LoopbackHttpServer gone([](const ReceivedRequest&) { return std::string(); });
+    closed_port = gone.port();
+  }
+  QueueMainThread main;
+  std::vector<std::string> warnings;
+  Proxy proxy({"http://127.0.0.1:" + std::to_string(closed_port), kReferer, kUserAgent,
+               [&](std::string_view w) { warnings.emplace_back(w); }},
+              main);
+  std::optional<Response> answer;
+  proxy.handle({"GET", "media://localhost/a.mp4", {}}, [&](Response r) { answer = std::move(r); });
+  ASSERT_TRUE(main.run_until([&] { return answer.has_value(); }));
+  EXPECT_EQ(answer->status, 502);
+  EXPECT_EQ(answer->body, "media: the CDN could not be reached");
+  EXPECT_EQ(warnings.size(), 1u);
+}
+
+TEST(MediaProxy, ConcurrentFirstRequestsCreateOneClient) {
+  QueueMainThread main;
+  std::atomic<int> created{0};
+  Proxy proxy({"https://cdn.veltrane.vn", kReferer, kUserAgent, {}}, main, [&](const std::string& agent) {
+    ++created;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // widen the race
+    return std::make_unique<HttpClient>(agent);
+  });
+  std::vector<std::thread> threads;
+  std::vector<HttpClient*> seen(16);
+  for (std::size_t i = 0; i < seen.size(); ++i) threads.emplace_back([&, i] { seen[i] = &proxy.client(); });
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(created.load(), 1);
+  for (HttpClient* c : seen) EXPECT_EQ(c, seen[0]);
+}
+
+TEST_F(MediaProxyTest, ManyParallelRequestsShareTheClient) {
+  std::vector<std::optional<Response>> answers(24);
+  for (std::size_t i = 0; i < answers.size(); ++i) {
+    proxy_.handle({"GET", "media://localhost/v/1/playlist.m3u8?n=" + std::to_string(i), {}},
+                  [&answers, i](Response r) { answers[i] = std::move(r); });
+  }
+  ASSERT_TRUE(main_.run_until(
+      [&] { return std::all_of(answers.begin(), answers.end(), [](const auto& a) { return a.has_value(); }); }));
+  for (const auto& a : answers) EXPECT_EQ(a->status, 200);
+  EXPECT_EQ(cdn_.request_count(), answers.size());
+}
+
+// Crafted request paths: none may make the host contact anything but the CDN.
+TEST(MediaProxyPaths, CraftedPathsNeverLeaveTheCdn) {
+  LoopbackHttpServer cdn(cdn_answer);
+  const std::string origin = cdn.origin();
+  struct Case {
+    std::string uri;
+    bool refused;
+  };
+  const std::vector<Case> cases = {
+      {"media://localhost//evil.example/x.ts", false},    // stays a path on the CDN
+      {"media://localhost/@evil.example/x.ts", false},    // no userinfo: the authority is fixed
+      {"media://localhost/%2F%2Fevil.example/x", false},  // encoded slashes stay in the path
+      {"media://localhost/..%2F..%2Fetc/passwd", false},  // encoded dots stay in the path
+      {"media://localhost/a/../../../x.ts", false},       // dot segments collapse on the CDN
+      {"media://localhost/\\\\evil.example\\x", false},   // backslashes are path bytes
+      {"media://localhost/a.ts?u=https://evil.example", false},
+      {"media://localhost/a\r\nHost: evil.example", true},  // header injection
+      {"media://localhost/a\t.ts", true},
+      {"media://localhost/" + std::string(9000, 'a'), true},  // very long
+      {"media://localhost/x#frag@evil.example", false},
+      {"media://user@evil.example/a.ts", true},  // userinfo in the scheme URI
+      {"not a url", true},
+  };
+  for (const Case& c : cases) {
+    auto url = cdn_url_for(origin, c.uri);
+    EXPECT_EQ(!url.has_value(), c.refused) << c.uri;
+    if (url) {
+      EXPECT_EQ(url->rfind(origin + "/", 0), 0u) << *url;
+    }
+  }
+
+  // And end to end: a host that counts visits receives none.
+  LoopbackHttpServer evil([](const ReceivedRequest&) { return http_answer(200, {}, "evil"); });
+  QueueMainThread main;
+  Proxy proxy({origin, kReferer, kUserAgent, {}}, main);
+  const std::string evil_host = "127.0.0.1:" + std::to_string(evil.port());
+  const std::vector<std::string> attacks = {
+      "media://localhost//" + evil_host + "/x", "media://localhost/@" + evil_host + "/x",
+      "media://localhost/%2F%2F" + evil_host + "/x", "media://localhost/" + evil_host + "/x",
+      "media://localhost/..//" + evil_host + "/x"};
+  std::size_t answered = 0;
+  for (const auto& uri : attacks) proxy.handle({"GET", uri, {}}, [&](Response) { ++answered; });
+  ASSERT_TRUE(main.run_until([&] { return answered == attacks.size(); }));
+  EXPECT_EQ(evil.request_count(), 0u);
+}
+
+}  // namespace
+}  // namespace veltrane::media_proxy
