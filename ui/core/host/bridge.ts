@@ -30,10 +30,13 @@ export type StoreCommand =
   | "reload"
   | "save";
 
+export type CredentialCommand = "get" | "set" | "delete";
+
 export type HostCommand =
   | "greet"
   | "set_capture_protection"
   | `plugin:store|${StoreCommand}`
+  | `plugin:credentials|${CredentialCommand}`
   | "plugin:process|exit"
   | "plugin:process|restart";
 
