@@ -1,6 +1,7 @@
 #include "config.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "build_config.h"
@@ -79,6 +80,12 @@ AppConfig build_config() {
   config.updater.pubkey = build::kUpdaterPubkey;
   config.media.cdn_host = build::kCdnHost;
   config.media.cdn_origin = std::string("https://") + build::kCdnHost;
+  if (build::kDevOverrides) {
+    // Development builds may point the media proxy at a CDN on this machine.
+    if (const char* origin = std::getenv("VELTRANE_CDN_ORIGIN"); origin != nullptr && origin[0] != '\0') {
+      config.media.cdn_origin = origin;
+    }
+  }
   config.media.cdn_referer = build::kCdnReferer;
   config.media.user_agent = "Veltrane-Desktop/" + config.identity.version;
   return config;

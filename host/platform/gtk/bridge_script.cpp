@@ -2,8 +2,9 @@
 
 namespace veltrane::gtk {
 
-std::string bridge_script(const std::string& handler_name, const std::string& token, const std::string& platform) {
-  // handler_name, token and platform are the host's own identifiers (letters, digits, '-').
+std::string bridge_script(const std::string& handler_name, const std::string& token, const std::string& platform,
+                          const std::string& media_base) {
+  // All four are the host's own values (letters, digits, ':', '/', '.', '-'), never page input.
   return R"JS((() => {
   const handlers = window.webkit && window.webkit.messageHandlers;
   const handler = handlers && handlers[")JS" +
@@ -23,7 +24,7 @@ std::string bridge_script(const std::string& handler_name, const std::string& to
   };
   Object.defineProperty(window, "__VELTRANE_HOST__", {
     value: Object.freeze({ invoke, platform: ")JS" +
-         platform + R"JS(" }),
+         platform + R"JS(", mediaBase: ")JS" + media_base + R"JS(" }),
     enumerable: false,
     configurable: false,
     writable: false,

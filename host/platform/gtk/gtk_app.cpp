@@ -10,7 +10,9 @@
 #include "dispatcher.h"
 #include "fatal.h"
 #include "gtk/bridge_script.h"
+#include "gtk/glib_main_thread.h"
 #include "gtk/gtk_scheduler.h"
+#include "gtk/media_scheme.h"
 #include "gtk/secret_store.h"
 #include "host_commands.h"
 #include "navigation_policy.h"
@@ -55,6 +57,9 @@ struct App {
   std::unique_ptr<StoreService> stores;
   std::unique_ptr<ProcessService> process;
   SecretServiceStore credentials;
+  GlibMainThread main_thread;
+  std::unique_ptr<media_proxy::Proxy> media;
+  std::unique_ptr<MediaListener> media_listener;
   GtkApplication* gtk_app = nullptr;
   GtkWindow* window = nullptr;
   WebKitWebView* view = nullptr;
@@ -239,7 +244,7 @@ void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer user_d
 
 WebKitWebView* create_web_view(App& app) {
   WebKitUserContentManager* content = webkit_user_content_manager_new();
-  const std::string script = bridge_script(kHandlerName, app.bridge_token, "linux");
+  const std::string script = bridge_script(kHandlerName, app.bridge_token, "linux", app.media_listener->base());
   WebKitUserScript* user_script = webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                                          WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(content, user_script);
@@ -339,6 +344,15 @@ int run_window_app(const AppConfig& config, const ResourceTable& resources, cons
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
   webkit_security_manager_register_uri_scheme_as_secure(security, config.app_scheme.c_str());
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, config.app_scheme.c_str());
+  app.media = std::make_unique<media_proxy::Proxy>(
+      media_proxy::Settings{config.media.cdn_origin, config.media.cdn_referer, config.media.user_agent,
+                            [](std::string_view warning) {
+                              std::fprintf(stderr, "[WARN app_lib::media_proxy] %.*s\n",
+                                           static_cast<int>(warning.size()), warning.data());
+                            }},
+      app.main_thread);
+  gtk::register_media_scheme(context, config.media_scheme, *app.media);
+  app.media_listener = std::make_unique<gtk::MediaListener>(*app.media);
   if (options.automation) {
     webkit_web_context_set_automation_allowed(context, TRUE);
     g_signal_connect(context, "automation-started", G_CALLBACK(gtk::on_automation_started), &app);
@@ -349,6 +363,7 @@ int run_window_app(const AppConfig& config, const ResourceTable& resources, cons
   const int status = g_application_run(G_APPLICATION(app.gtk_app), 0, nullptr);
   g_object_unref(app.gtk_app);
   app.gtk_app = nullptr;
+  app.media_listener.reset();
   if (status != 0) fatal("the application stopped with status " + std::to_string(status));
   return app.exit_code;
 }

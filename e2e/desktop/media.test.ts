@@ -1,0 +1,105 @@
+// Media through the desktop host's proxy, in the real window: page script fetches over the
+// `media` scheme, and <video> plays an MP4 file and an HLS stream from a loopback CDN.
+import assert from "node:assert/strict";
+import { mkdtempSync, readFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
+import { after, before, describe, it } from "node:test";
+
+import { startLoopbackCdn, type LoopbackCdn } from "../support/loopback-cdn.ts";
+import { makeTestMedia } from "../support/test-media.ts";
+import { DesktopSession, startDriver } from "./webdriver.ts";
+
+const binary = resolve(process.env.VELTRANE_BINARY ?? "build/host/veltrane");
+const REFERER = "https://app.veltrane.vn/";
+
+const playVideo = `
+  const [src, useHls, done] = arguments;
+  const video = document.createElement("video");
+  video.muted = true;
+  video.autoplay = true;
+  document.body.append(video);
+  const finish = (outcome) => { clearTimeout(timer); video.remove(); done(outcome); };
+  const timer = setTimeout(() => finish({ ok: false, reason: "timeout", readyState: video.readyState,
+                                          code: video.error && video.error.code }), 25000);
+  video.addEventListener("timeupdate", () => {
+    if (video.currentTime > 0.5) finish({ ok: true, width: video.videoWidth, height: video.videoHeight });
+  });
+  video.addEventListener("error", () => finish({ ok: false, reason: "error", code: video.error.code }));
+  if (useHls) {
+    const hls = new window.Hls();
+    hls.on(window.Hls.Events.ERROR, (_, data) => { if (data.fatal) finish({ ok: false, reason: data.details }); });
+    hls.loadSource(src);
+    hls.attachMedia(video);
+  } else {
+    video.src = src;
+  }`;
+
+type Played = { ok: true; width: number; height: number } | { ok: false; reason: string };
+
+describe("media in the desktop window", () => {
+  let cdn: LoopbackCdn | undefined;
+  let driver: Awaited<ReturnType<typeof startDriver>> | undefined;
+  let session: DesktopSession | undefined;
+  const open = (): DesktopSession => {
+    if (!session) throw new Error("no desktop session");
+    return session;
+  };
+
+  before(async () => {
+    const mediaRoot = mkdtempSync(join(tmpdir(), "veltrane-cdn-"));
+    makeTestMedia(mediaRoot);
+    cdn = await startLoopbackCdn(mediaRoot, REFERER);
+    process.env.VELTRANE_CDN_ORIGIN = cdn.origin; // read by development builds of the host
+    process.env.XDG_DATA_HOME = mkdtempSync(join(tmpdir(), "veltrane-media-"));
+    driver = await startDriver();
+    session = await DesktopSession.start(driver.url, binary, []);
+  });
+
+  after(async () => {
+    await session?.end().catch(() => undefined);
+    driver?.process.kill();
+    await cdn?.close();
+  });
+
+  // The page (app://localhost) reads a cross-origin answer: the proxy's CORS headers work.
+  it("answers page fetches on the media scheme with the CDN's file and headers", async () => {
+    const answer = await open().executeAsync<Record<string, unknown>>(`
+      const done = arguments[0];
+      fetch("media://localhost/hello.txt?v=1").then(async (r) => done({
+        status: r.status, body: await r.text(), type: r.headers.get("content-type"),
+        length: r.headers.get("content-length") }),
+        (e) => done({ error: String(e) }));`);
+    assert.deepEqual(answer, {
+      status: 200,
+      body: "xin chào",
+      type: "text/plain; charset=utf-8",
+      length: String(Buffer.byteLength("xin chào")), // readable because the proxy exposes it
+    });
+    const seen = cdn?.requests.find((r) => r.path === "/hello.txt?v=1");
+    assert.equal(seen?.referer, REFERER);
+    assert.match(seen.userAgent ?? "", /^Veltrane-Desktop\/0\.1\.0$/);
+
+    const missing = await open().executeAsync<Record<string, unknown>>(`
+      const done = arguments[0];
+      fetch("media://localhost/").then(async (r) => done({ status: r.status, body: await r.text() }),
+                                       (e) => done({ error: String(e) }));`);
+    assert.deepEqual(missing, { status: 403, body: "media: no file path" });
+  });
+
+  it("plays an MP4 file in a video element through the loopback form", async () => {
+    const base = await open().execute<string>("return window.__VELTRANE_HOST__.mediaBase;");
+    assert.match(base, /^http:\/\/127\.0\.0\.1:\d+\/[0-9a-f-]{36}$/);
+    const played = await open().executeAsync<Played>(playVideo, [`${base}/clip.mp4`, false]);
+    assert.deepEqual(played, { ok: true, width: 320, height: 240 });
+    assert.ok(cdn?.requests.some((r) => r.path === "/clip.mp4"), "the file came from the CDN");
+  });
+
+  it("plays an HLS stream through the HLS engine over the media scheme", async () => {
+    const engine = readFileSync(resolve("node_modules/hls.js/dist/hls.min.js"), "utf8");
+    await open().execute(engine);
+    const played = await open().executeAsync<Played>(playVideo, ["media://localhost/hls/index.m3u8", true]);
+    assert.deepEqual(played, { ok: true, width: 320, height: 240 });
+    assert.ok(cdn?.requests.some((r) => r.path === "/hls/seg0.ts"), "segments came from the CDN");
+  });
+});
