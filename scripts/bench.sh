@@ -19,3 +19,6 @@ echo "== desktop window"
 export HOME=${BENCH_HOME:-$(mktemp -d)} GSK_RENDERER=cairo WEBKIT_DISABLE_COMPOSITING_MODE=1
 xvfb-run -a -s "-screen 0 1600x1200x24" dbus-run-session -- \
   node --import tsx e2e/bench/desktop-startup.ts "$binary" "$build/bench/bare_window" 2>/dev/null
+
+echo "== media proxy"
+"$build/bench/media_proxy_bench"

@@ -2,6 +2,9 @@
 
 #include <curl/curl.h>
 
+#include <strings.h>
+
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -32,6 +35,8 @@ struct CurlGlobal {
 
 void ensure_curl() { static const CurlGlobal global; }
 
+constexpr unsigned long long kMaxReserve = 256ull * 1024 * 1024;
+
 std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user) {
   static_cast<HttpResponse*>(user)->body.append(data, size * count);
   return size * count;
@@ -47,7 +52,14 @@ std::size_t on_header(char* data, std::size_t size, std::size_t count, void* use
     std::string value = line.substr(colon + 1);
     auto start = value.find_first_not_of(" \t");
     value = start == std::string::npos ? std::string() : value.substr(start);
-    response->headers.emplace_back(line.substr(0, colon), value);
+    std::string name = line.substr(0, colon);
+    if (name.size() == 14 && strncasecmp(name.c_str(), "Content-Length", 14) == 0) {
+      // Reserving the announced size up front spares a copy at each growth of the body.
+      char* end = nullptr;
+      unsigned long long length = std::strtoull(value.c_str(), &end, 10);
+      if (end != value.c_str() && length <= kMaxReserve) response->body.reserve(static_cast<std::size_t>(length));
+    }
+    response->headers.emplace_back(std::move(name), value);
   }
   return size * count;
 }

@@ -83,7 +83,7 @@ std::optional<std::string> cdn_url_for(std::string_view cdn_origin, std::string_
   return url;
 }
 
-Response proxied(const HttpResponse& cdn, bool head) {
+Response proxied(HttpResponse cdn, bool head) {
   Response out;
   out.status = static_cast<int>(cdn.status);
   out.headers.emplace_back("Access-Control-Allow-Origin", "*");
@@ -96,7 +96,7 @@ Response proxied(const HttpResponse& cdn, bool head) {
       }
     }
   }
-  if (!head) out.body = cdn.body;
+  if (!head) out.body = std::move(cdn.body);
   out.headers.emplace_back("Content-Length", std::to_string(out.body.size()));
   return out;
 }
@@ -120,7 +120,7 @@ void Proxy::forward(const std::string& url, const std::optional<std::string>& ra
   const bool head = method == "HEAD";
   client().start(std::move(request), [done = std::move(done), head](HttpResult result) {
     if (auto* error = std::get_if<std::string>(&result)) return done(*error);
-    done(proxied(std::get<HttpResponse>(result), head));
+    done(proxied(std::get<HttpResponse>(std::move(result)), head));
   });
 }
 

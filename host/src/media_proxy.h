@@ -43,7 +43,7 @@ Response preflight();
 // when the path is unusable or the result would not be on the CDN's origin.
 std::optional<std::string> cdn_url_for(std::string_view cdn_origin, std::string_view request_uri);
 // Builds the page's answer from the CDN's (the copied headers, in order, and the length).
-Response proxied(const HttpResponse& cdn, bool head);
+Response proxied(HttpResponse cdn, bool head);
 
 class Proxy {
  public:

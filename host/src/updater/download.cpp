@@ -75,7 +75,7 @@ void fetch(const std::string& url, const DownloadOptions& options, Sink sink) {
   if (!handle) throw UpdateError("cannot download " + url + ": the HTTP client cannot start");
   CURL* curl = handle.get();
 
-  Transfer transfer{options, std::move(sink)};
+  Transfer transfer{options, std::move(sink), 0, false, {}};
   char details[CURL_ERROR_SIZE] = {};
   const bool secure = url.starts_with("https:");
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());

@@ -12,6 +12,7 @@
 #include "config.h"
 #include "download.h"
 #include "feed.h"
+#include "minisign.h"
 
 namespace veltrane::updater {
 
