@@ -6,6 +6,8 @@
 export interface HostBridge {
   invoke(command: string, args?: Record<string, unknown>): Promise<unknown>;
   readonly platform: string;
+  /** Where media elements reach the host's media proxy, when the platform needs an http form. */
+  readonly mediaBase?: string;
 }
 
 declare global {

@@ -50,6 +50,9 @@ export function createFakeHost(platform = "linux"): FakeHost {
     switch (command) {
       case "greet":
         return `Hello, ${String(args?.name)}! You've been greeted from the host.`;
+      case "set_capture_protection":
+        if (platform !== "macos") throw new Error("window is not an AppKit window");
+        return null;
       case "plugin:store|load":
       case "plugin:store|get_store": {
         const path = args?.path;
