@@ -40,7 +40,9 @@ export type HostCommand =
   | `plugin:store|${StoreCommand}`
   | `plugin:credentials|${CredentialCommand}`
   | "plugin:process|exit"
-  | "plugin:process|restart";
+  | "plugin:process|restart"
+  | "plugin:updater|check"
+  | "plugin:updater|download_and_install";
 
 export type HostArgs = Record<string, unknown>;
 

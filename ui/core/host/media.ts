@@ -23,7 +23,7 @@ export function mediaSchemeBase(): string {
  * path and query and dropping the fragment. Anything else, and everything outside the
  * desktop host, is returned unchanged.
  */
-export function toMediaUrl(url: string, cdnHost: string = appConfig.cdnHost): string;
+export function toMediaUrl(url: string, cdnHost?: string): string;
 export function toMediaUrl(url: string | null | undefined, cdnHost?: string): string | null | undefined;
 export function toMediaUrl(url: string | null | undefined, cdnHost: string = appConfig.cdnHost): string | null | undefined {
   if (!url || !isDesktopHost()) return url;
