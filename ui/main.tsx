@@ -1,6 +1,7 @@
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 import "./assets/styles.css";
+import { CoreProviders } from "./core/providers";
 import { StartScreen } from "./start-screen";
 
 const container = document.getElementById("root");
@@ -8,6 +9,8 @@ if (!container) throw new Error("The entry page has no element with id root");
 
 createRoot(container).render(
   <StrictMode>
-    <StartScreen />
+    <CoreProviders>
+      <StartScreen />
+    </CoreProviders>
   </StrictMode>,
 );

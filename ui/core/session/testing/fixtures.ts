@@ -1,4 +1,4 @@
-import type { OrgContext, SessionUser, UserSpaces, WorkspaceEntry } from "../../contract";
+import type { OrgContext, Profile, SessionUser, UserSpaces, WorkspaceEntry } from "../../contract";
 import type { Session } from "../types";
 
 export function org(orgId: string, overrides: Partial<OrgContext> = {}): OrgContext {
@@ -48,5 +48,21 @@ export function memoryStorage(initial: Record<string, string> = {}): Storage {
     setItem: (key, value) => {
       data.set(key, value);
     },
+  };
+}
+
+export function profile(overrides: Partial<Profile> = {}): Profile {
+  return {
+    id: "u-1",
+    email: "an@example.vn",
+    fullName: "Nguyễn Văn An",
+    avatarUrl: null,
+    phone: null,
+    status: "active",
+    createdAt: "2026-01-01T00:00:00.000Z",
+    platformRole: "user",
+    linkedStudent: null,
+    org: null,
+    ...overrides,
   };
 }
