@@ -67,6 +67,23 @@ describe("profile loading", () => {
     expect((answer as { fullName?: string } | null)?.fullName ?? null).toBe(expected);
   });
 
+  it("loads again after signing out and back in as the same user", async () => {
+    const harness = sessionHarness({ session: session() });
+    const { result } = mount(harness);
+    await waitFor(() => {
+      expect(result.current.profile).not.toBeNull();
+    });
+    await act(() => result.current.signOut());
+    act(() => {
+      result.current.signIn(session());
+    });
+    expect([result.current.loading, result.current.profile]).toEqual([true, null]);
+    await waitFor(() => {
+      expect(result.current.loading).toBe(false);
+    });
+    expect(result.current.profile).not.toBeNull();
+  });
+
   it("starts without loading and clears nothing when signed out", () => {
     const harness = sessionHarness();
     const { result } = mount(harness);

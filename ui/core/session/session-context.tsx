@@ -109,6 +109,7 @@ export function SessionProvider({ children, store = sessionStore, api, navigate 
       if (hadSession && !hasSession) {
         services.clearCache();
         setProfile(null);
+        setLoadedKey(null);
       }
       hadSession = hasSession;
     });
