@@ -57,8 +57,7 @@ void TempFile::remove() noexcept {
 
 OpenTempFile create_temp_beside(const std::filesystem::path& target, std::string_view tag) {
   const auto folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-  std::string pattern =
-      (folder / ("." + target.filename().string() + "." + std::string(tag) + "-XXXXXX")).string();
+  std::string pattern = (folder / ("." + target.filename().string() + "." + std::string(tag) + "-XXXXXX")).string();
   const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);  // creates with mode 0600
   if (fd < 0) {
     throw UpdateError("cannot create a file in " + folder.string() + ": " + std::strerror(errno));

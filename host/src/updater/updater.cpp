@@ -58,8 +58,7 @@ TempFile Updater::download(const Update& update, std::stop_token cancel) const {
   const auto signature = parse_signature(update.package.signature);
   SignatureCheck early(public_key(), signature);
   require_signed_version(signature, update.semver);
-  return download_beside(update.package.url, options_.install_target,
-                         with_cancel(options_.package_download, cancel));
+  return download_beside(update.package.url, options_.install_target, with_cancel(options_.package_download, cancel));
 }
 
 void Updater::install(const Update& update, const TempFile& package) const {

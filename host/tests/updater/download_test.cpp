@@ -48,6 +48,7 @@ struct FailureCase {
   DownloadOptions options;
   const char* reason;
 };
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
 
 class DownloadFailures : public ::testing::TestWithParam<FailureCase> {};
 
@@ -63,39 +64,49 @@ const std::string kBody(2048, 'b');
 
 INSTANTIATE_TEST_SUITE_P(
     Download, DownloadFailures,
-    ::testing::Values(
-        FailureCase{"NotFound", {404, "missing"}, {}, "HTTP status 404"},
-        FailureCase{"ServerError", {503, "busy"}, {}, "HTTP status 503"},
-        FailureCase{"RedirectWithoutLocation", {301, ""}, {}, "HTTP status 301"},
-        FailureCase{"RedirectLoop", CannedResponse::redirect("/loop"), {}, "too many redirects"},
-        FailureCase{"CutShort", {200, kBody, {}, 1000}, {}, "the connection closed before the whole body arrived"},
-        FailureCase{"LargerThanTheLimit", {200, kBody}, small_limit(2047), "the body is larger than 2047 bytes"},
-        FailureCase{"LargerThanTheLimitWithoutLength",
-                    {200, kBody, {}, std::nullopt, false, true},
-                    small_limit(1024),
-                    "the body is larger than 1024 bytes"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(FailureCase{"NotFound", CannedResponse(404, "missing"), {}, "HTTP status 404"},
+                      FailureCase{"ServerError", CannedResponse(503, "busy"), {}, "HTTP status 503"},
+                      FailureCase{"RedirectWithoutLocation", CannedResponse(301, ""), {}, "HTTP status 301"},
+                      FailureCase{"RedirectLoop", CannedResponse::redirect("/loop"), {}, "too many redirects"},
+                      FailureCase{"CutShort",
+                                  CannedResponse::cut(kBody, 1000),
+                                  {},
+                                  "the connection closed before the whole body arrived"},
+                      FailureCase{"LargerThanTheLimit", CannedResponse(200, kBody), small_limit(2047),
+                                  "the body is larger than 2047 bytes"},
+                      FailureCase{"LargerThanTheLimitWithoutLength", CannedResponse::without_length(kBody),
+                                  small_limit(1024), "the body is larger than 1024 bytes"}),
+    [](const auto& test) { return std::string(test.param.name); });
 
-TEST(Download, AStalledTransferEndsByTimeOutOrCancellation) {
-  TestHttpServer server;
-  server.set("/stall", {200, kBody, {}, 100, true});
+class StalledDownload : public ::testing::Test {
+ protected:
+  void SetUp() override { server_.set("/stall", CannedResponse::stalling(kBody, 0)); }
+  std::string error_text(const DownloadOptions& options) const { return error_of(server_.url("/stall"), options); }
+  std::string expected(const char* reason) const { return "cannot download " + server_.url("/stall") + ": " + reason; }
+  TestHttpServer server_;
+};
 
-  DownloadOptions timed;
-  timed.total_timeout = std::chrono::milliseconds(300);
-  EXPECT_EQ(error_of(server.url("/stall"), timed), "cannot download " + server.url("/stall") + ": timed out");
+TEST_F(StalledDownload, EndsAtTheTotalTimeLimit) {
+  DownloadOptions options;
+  options.total_timeout = std::chrono::milliseconds(300);
+  EXPECT_EQ(error_text(options), expected("timed out"));
+}
 
-  DownloadOptions idle;
-  idle.stall_timeout = std::chrono::seconds(1);
-  EXPECT_EQ(error_of(server.url("/stall"), idle), "cannot download " + server.url("/stall") + ": timed out");
+TEST_F(StalledDownload, EndsWhenNothingArrivesForTheStallTime) {
+  DownloadOptions options;
+  options.stall_timeout = std::chrono::seconds(1);
+  EXPECT_EQ(error_text(options), expected("timed out"));
+}
 
+TEST_F(StalledDownload, EndsWhenCancelled) {
   std::stop_source stop;
-  DownloadOptions cancellable;
-  cancellable.cancel = stop.get_token();
+  DownloadOptions options;
+  options.cancel = stop.get_token();
   std::jthread canceller([&] {
-    while (server.hits("/stall") < 3) std::this_thread::yield();
+    while (server_.hits("/stall") == 0) std::this_thread::yield();
     stop.request_stop();
   });
-  EXPECT_EQ(error_of(server.url("/stall"), cancellable), "cannot download " + server.url("/stall") + ": cancelled");
+  EXPECT_EQ(error_text(options), expected("cancelled"));
 }
 
 TEST(Download, AlreadyCancelledDoesNotConnect) {
@@ -112,7 +123,7 @@ TEST(Download, WritesAPrivateFileBesideTheTargetAndCleansUpOnFailure) {
   TempDir dir;
   TestHttpServer server;
   server.set("/package", {200, kBody});
-  server.set("/broken", {200, kBody, {}, 10});
+  server.set("/broken", CannedResponse::cut(kBody, 10));
   const auto target = dir.path() / "veltrane";
   {
     auto file = download_beside(server.url("/package"), target, {});

@@ -63,6 +63,7 @@ struct MalformedFeed {
   std::function<std::string()> text;
   const char* error;
 };
+void PrintTo(const MalformedFeed& c, std::ostream* out) { *out << c.name; }
 
 std::string altered(const std::function<void(FeedJson&)>& change) {
   auto document = valid_feed();
@@ -92,7 +93,9 @@ INSTANTIATE_TEST_SUITE_P(
                       "the update feed field \"version\" in the document is not a string"},
         MalformedFeed{"NotSemver", [] { return altered([](FeedJson& d) { d["version"] = "v0.2"; }); },
                       "the update feed version \"v0.2\" is not a semantic version"},
-        MalformedFeed{"NotesNotText", [] { return altered([](FeedJson& d) { d["notes"] = {1, 2}; }); },
+        MalformedFeed{"NotesNotText", [] { return altered([](FeedJson& d) {
+                                             d["notes"] = {1, 2};
+                                           }); },
                       "the update feed field \"notes\" is not a string"},
         MalformedFeed{"BadDate", [] { return altered([](FeedJson& d) { d["pub_date"] = "2025-02-30T08:00:00Z"; }); },
                       "the update feed pub_date \"2025-02-30T08:00:00Z\" is not an RFC 3339 date and time"},
@@ -109,25 +112,25 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedFeed{"EmptySignature",
                       [] { return altered([](FeedJson& d) { d["platforms"]["linux-x86_64"]["signature"] = ""; }); },
                       "the update feed field \"signature\" in platforms.linux-x86_64 is empty"},
-        MalformedFeed{"FileUrl",
-                      [] {
-                        return altered([](FeedJson& d) { d["platforms"]["linux-x86_64"]["url"] = "file:///tmp/x"; });
-                      },
-                      "the update feed field \"url\" in platforms.linux-x86_64 is not an http(s) URL"},
-        MalformedFeed{"OtherPlatformBroken",
-                      [] { return altered([](FeedJson& d) { d["platforms"]["windows-x86_64"]["url"] = "ftp://x/y"; }); },
-                      "the update feed field \"url\" in platforms.windows-x86_64 is not an http(s) URL"}),
-    [](const auto& info) { return std::string(info.param.name); });
+        MalformedFeed{
+            "FileUrl",
+            [] { return altered([](FeedJson& d) { d["platforms"]["linux-x86_64"]["url"] = "file:///tmp/x"; }); },
+            "the update feed field \"url\" in platforms.linux-x86_64 is not an http(s) URL"},
+        MalformedFeed{
+            "OtherPlatformBroken",
+            [] { return altered([](FeedJson& d) { d["platforms"]["windows-x86_64"]["url"] = "ftp://x/y"; }); },
+            "the update feed field \"url\" in platforms.windows-x86_64 is not an http(s) URL"}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(Feed, RecognisesRfc3339DateTimes) {
   for (const char* good : {"2025-03-01T08:30:00Z", "2024-02-29T23:59:60z", "2025-03-01t08:30:00.123456-05:30",
                            "2000-02-29T00:00:00+00:00"}) {
     EXPECT_TRUE(is_rfc3339_date_time(good)) << good;
   }
-  for (const char* bad : {"", "2025-03-01", "2025-03-01 08:30:00Z", "2025-03-01T08:30:00", "2025-13-01T08:30:00Z",
-                          "1900-02-29T00:00:00Z", "2025-04-31T00:00:00Z", "2025-03-01T24:00:00Z",
-                          "2025-03-01T08:30:00.Z", "2025-03-01T08:30:00+0700", "2025-03-01T08:30:00+07:00x",
-                          "2025-3-01T08:30:00Z"}) {
+  for (const char* bad :
+       {"", "2025-03-01", "2025-03-01 08:30:00Z", "2025-03-01T08:30:00", "2025-13-01T08:30:00Z", "1900-02-29T00:00:00Z",
+        "2025-04-31T00:00:00Z", "2025-03-01T24:00:00Z", "2025-03-01T08:30:00.Z", "2025-03-01T08:30:00+0700",
+        "2025-03-01T08:30:00+07:00x", "2025-3-01T08:30:00Z"}) {
     EXPECT_FALSE(is_rfc3339_date_time(bad)) << bad;
   }
 }

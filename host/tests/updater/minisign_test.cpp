@@ -186,6 +186,7 @@ struct HostileCase {
   std::function<void(const CraftedSigner&, CraftedSigner::Parts&)> alter;
   const char* error;
 };
+void PrintTo(const HostileCase& c, std::ostream* out) { *out << c.name; }
 
 class CraftedSignatures : public ::testing::TestWithParam<HostileCase> {};
 
@@ -203,36 +204,37 @@ TEST_P(CraftedSignatures, AreRefused) {
             GetParam().error);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Minisign, CraftedSignatures,
-    ::testing::Values(
-        HostileCase{"HighSInTheSignature",
-                    [](const CraftedSigner& signer, CraftedSigner::Parts& parts) {
-                      parts.signature = with_high_s(parts.signature);
-                      signer.resign_global(parts);
-                    },
-                    "the package signature does not match"},
-        HostileCase{"HighSInTheGlobalSignature",
-                    [](const CraftedSigner&, CraftedSigner::Parts& parts) {
-                      parts.global_signature = with_high_s(parts.global_signature);
-                    },
-                    "the signature's trusted comment does not verify"},
-        HostileCase{"PrehashedRelabelledAsLegacy",
-                    [](const CraftedSigner&, CraftedSigner::Parts& parts) { parts.algorithm = "Ed"; },
-                    "the package signature does not match"},
-        HostileCase{"SameKeyIdOtherKey",
-                    [](const CraftedSigner& signer, CraftedSigner::Parts& parts) {
-                      const CraftedSigner impostor(signer.key_id());
-                      parts = impostor.sign("package bytes", parts.trusted_comment);
-                    },
-                    "the signature's trusted comment does not verify"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Minisign, CraftedSignatures,
+                         ::testing::Values(HostileCase{"HighSInTheSignature",
+                                                       [](const CraftedSigner& signer, CraftedSigner::Parts& parts) {
+                                                         parts.signature = with_high_s(parts.signature);
+                                                         signer.resign_global(parts);
+                                                       },
+                                                       "the package signature does not match"},
+                                           HostileCase{"HighSInTheGlobalSignature",
+                                                       [](const CraftedSigner&, CraftedSigner::Parts& parts) {
+                                                         parts.global_signature = with_high_s(parts.global_signature);
+                                                       },
+                                                       "the signature's trusted comment does not verify"},
+                                           HostileCase{"PrehashedRelabelledAsLegacy",
+                                                       [](const CraftedSigner&, CraftedSigner::Parts& parts) {
+                                                         parts.algorithm = "Ed";
+                                                       },
+                                                       "the package signature does not match"},
+                                           HostileCase{"SameKeyIdOtherKey",
+                                                       [](const CraftedSigner& signer, CraftedSigner::Parts& parts) {
+                                                         const CraftedSigner impostor(signer.key_id());
+                                                         parts = impostor.sign("package bytes", parts.trusted_comment);
+                                                       },
+                                                       "the signature's trusted comment does not verify"}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 struct MalformedCase {
   const char* name;
   std::string text;
   const char* error;
 };
+void PrintTo(const MalformedCase& c, std::ostream* out) { *out << c.name; }
 
 class MalformedPublicKeys : public ::testing::TestWithParam<MalformedCase> {};
 
@@ -268,7 +270,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "the public-key line has 39 bytes instead of 42"},
         MalformedCase{"CommentWithoutPrefix", base64("comment: k\n" + kKeyLine + "\n"),
                       "the public key has 68 bytes instead of 42"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 class MalformedSignatures : public ::testing::TestWithParam<MalformedCase> {};
 
@@ -304,18 +306,18 @@ INSTANTIATE_TEST_SUITE_P(
                       base64(signature_file(base64(kParts.algorithm + kParts.key_id + kParts.signature.substr(1)),
                                             "trusted comment: x", kGlobalLine)),
                       "the signature line has 73 bytes instead of 74"},
-        MalformedCase{"ShortGlobalSignature",
-                      base64(signature_file(kSignatureLine, "trusted comment: x",
-                                            base64(kParts.global_signature.substr(2)))),
-                      "the global signature has 62 bytes instead of 64"},
+        MalformedCase{
+            "ShortGlobalSignature",
+            base64(signature_file(kSignatureLine, "trusted comment: x", base64(kParts.global_signature.substr(2)))),
+            "the global signature has 62 bytes instead of 64"},
         MalformedCase{"SignatureLineNotBase64",
                       base64(signature_file("!" + kSignatureLine.substr(1), "trusted comment: x", kGlobalLine)),
                       "the signature line is not valid Base64"},
-        MalformedCase{"UnknownAlgorithm",
-                      base64(signature_file(base64("EX" + kParts.key_id + kParts.signature), "trusted comment: x",
-                                            kGlobalLine)),
-                      "the signature uses an unsupported algorithm"}),
-    [](const auto& info) { return std::string(info.param.name); });
+        MalformedCase{
+            "UnknownAlgorithm",
+            base64(signature_file(base64("EX" + kParts.key_id + kParts.signature), "trusted comment: x", kGlobalLine)),
+            "the signature uses an unsupported algorithm"}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace veltrane::updater

@@ -12,6 +12,7 @@ struct CommentCase {
   const char* version;  // expected version, or nullptr when refused
   const char* error;
 };
+void PrintTo(const CommentCase& c, std::ostream* out) { *out << c.comment; }
 
 class TrustedComments : public ::testing::TestWithParam<CommentCase> {};
 

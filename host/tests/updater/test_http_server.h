@@ -22,7 +22,31 @@ struct CannedResponse {
   bool stall = false;                    // after the bytes sent, keep the connection open, silent
   bool omit_length = false;              // no Content-Length: the body ends when the connection closes
 
-  static CannedResponse redirect(const std::string& location) { return {302, "", {{"Location", location}}}; }
+  CannedResponse() = default;
+  CannedResponse(int status_code, std::string content) : status(status_code), body(std::move(content)) {}
+
+  static CannedResponse redirect(const std::string& location) {
+    CannedResponse response(302, "");
+    response.headers = {{"Location", location}};
+    return response;
+  }
+  // Announces the whole body but sends only `bytes` of it, then closes.
+  static CannedResponse cut(std::string content, std::size_t bytes) {
+    CannedResponse response(200, std::move(content));
+    response.cut_after = bytes;
+    return response;
+  }
+  // Sends `bytes` of the body, then keeps the connection open without sending more.
+  static CannedResponse stalling(std::string content, std::size_t bytes) {
+    CannedResponse response = cut(std::move(content), bytes);
+    response.stall = true;
+    return response;
+  }
+  static CannedResponse without_length(std::string content) {
+    CannedResponse response(200, std::move(content));
+    response.omit_length = true;
+    return response;
+  }
 };
 
 class TestHttpServer {

@@ -32,7 +32,7 @@ using testing::write_file;
 // What the update host publishes; each refusal case changes one thing.
 struct Release {
   std::string feed_version = "0.2.0";
-  std::string package = version_script("0.2.0");  // the bytes that are signed
+  std::string package = version_script("0.2.0");   // the bytes that are signed
   std::optional<std::string> served_package;       // the bytes served, when they differ
   std::optional<CannedResponse> package_response;  // replaces the package's answer
   std::string trusted_comment = "timestamp:1797304551 file:veltrane version:0.2.0";
@@ -40,6 +40,12 @@ struct Release {
   std::function<void(FeedJson&)> alter_feed;
   std::optional<CannedResponse> feed_response;  // replaces the feed's answer
 };
+
+Release with(const std::function<void(Release&)>& change) {
+  Release release;
+  change(release);
+  return release;
+}
 
 class UpdaterTest : public ::testing::Test {
  protected:
@@ -57,7 +63,11 @@ class UpdaterTest : public ::testing::Test {
     return config;
   }
 
-  Updater updater(const AppConfig& config) const { return Updater(config, UpdaterOptions{target_}); }
+  Updater updater(const AppConfig& config) const {
+    UpdaterOptions options;
+    options.install_target = target_;
+    return Updater(config, options);
+  }
   Updater updater() const { return updater(config()); }
 
   void publish(const Release& release) {
@@ -75,9 +85,8 @@ class UpdaterTest : public ::testing::Test {
     };
     if (release.alter_feed) release.alter_feed(feed);
     server_.set("/latest.json", release.feed_response.value_or(CannedResponse{200, feed.dump()}));
-    server_.set("/veltrane-" + release.feed_version,
-                release.package_response.value_or(
-                    CannedResponse{200, release.served_package.value_or(release.package)}));
+    server_.set("/veltrane-" + release.feed_version, release.package_response.value_or(CannedResponse{
+                                                         200, release.served_package.value_or(release.package)}));
   }
 
   // "installed", "no update", or the error text.
@@ -142,10 +151,9 @@ TEST_F(UpdaterTest, InstallsAReleaseMadeBySignUpdateScript) {
   const auto package = staging_ / "veltrane";
   write_file(package, version_script("0.3.1"));
   const auto feed_dir = dir_.path() / "site";
-  const auto signed_release =
-      run_command(std::string("bash ") + VELTRANE_SIGN_UPDATE_SCRIPT + " " + shell_quote(keys_.secret_file()) + " " +
-                  shell_quote(package) + " 0.3.1 " + shell_quote(feed_dir) + " " +
-                  shell_quote(server_.url("/veltrane-0.3.1")));
+  const auto signed_release = run_command(std::string("bash ") + VELTRANE_SIGN_UPDATE_SCRIPT + " " +
+                                          shell_quote(keys_.secret_file()) + " " + shell_quote(package) + " 0.3.1 " +
+                                          shell_quote(feed_dir) + " " + shell_quote(server_.url("/veltrane-0.3.1")));
   ASSERT_EQ(signed_release.exit_code, 0) << signed_release.output;
   const auto feed_text = read_file(feed_dir / "latest.json");
   const auto feed = parse_feed(feed_text);
@@ -186,7 +194,10 @@ TEST_F(UpdaterTest, DownloadsNothingWithoutAUsablePublicKey) {
 }
 
 TEST_F(UpdaterTest, RefusesAnUpdateObjectThatIsNotNewer) {
-  publish({.feed_version = "0.1.0", .package = version_script("0.1.0"), .trusted_comment = "version:0.1.0"});
+  publish(with([](Release& r) {
+    r.feed_version = "0.1.0";
+    r.trusted_comment = "version:0.1.0";
+  }));
   Update stale;
   stale.version = "0.1.0";
   ASSERT_TRUE(parse_semver("0.1.0", stale.semver));
@@ -200,6 +211,7 @@ struct RefusalCase {
   Release release;
   const char* outcome;  // a part of the error text, or "no update"
 };
+void PrintTo(const RefusalCase& c, std::ostream* out) { *out << c.name; }
 
 class UpdaterRefusals : public UpdaterTest, public ::testing::WithParamInterface<RefusalCase> {};
 
@@ -210,12 +222,6 @@ TEST_P(UpdaterRefusals, LeaveTheOldExecutableIntactAndRunnable) {
   expect_old_intact();
 }
 
-Release with(const std::function<void(Release&)>& change) {
-  Release release;
-  change(release);
-  return release;
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Updater, UpdaterRefusals,
     ::testing::Values(
@@ -224,51 +230,52 @@ INSTANTIATE_TEST_SUITE_P(
                     "the package signature does not match"},
         RefusalCase{"WrongKey", with([](Release& r) { r.signed_by_stranger = true; }),
                     "the package was signed with another key"},
-        RefusalCase{"SameVersion",
-                    with([](Release& r) {
+        RefusalCase{"SameVersion", with([](Release& r) {
                       r.feed_version = "0.1.0";
                       r.trusted_comment = "version:0.1.0";
                     }),
                     "no update"},
-        RefusalCase{"OlderVersion",
-                    with([](Release& r) {
+        RefusalCase{"OlderVersion", with([](Release& r) {
                       r.feed_version = "0.0.9";
                       r.trusted_comment = "version:0.0.9";
                     }),
                     "no update"},
         RefusalCase{"TruncatedDownload",
-                    with([](Release& r) { r.package_response = CannedResponse{200, r.package, {}, 10}; }),
+                    with([](Release& r) { r.package_response = CannedResponse::cut(r.package, 10); }),
                     "the connection closed before the whole body arrived"},
-        RefusalCase{"PackageMissing", with([](Release& r) { r.package_response = CannedResponse{404, "gone"}; }),
+        RefusalCase{"PackageMissing", with([](Release& r) {
+                      r.package_response = CannedResponse{404, "gone"};
+                    }),
                     "HTTP status 404"},
         RefusalCase{"SignedForAnotherVersion",
                     with([](Release& r) { r.trusted_comment = "timestamp:1 file:veltrane version:0.3.0"; }),
                     "the package is signed for version 0.3.0, not 0.2.0"},
-        RefusalCase{"SignatureNamesNoVersion", with([](Release& r) { r.trusted_comment = "timestamp:1 file:veltrane"; }),
+        RefusalCase{"SignatureNamesNoVersion",
+                    with([](Release& r) { r.trusted_comment = "timestamp:1 file:veltrane"; }),
                     "the signature's trusted comment names no version"},
-        RefusalCase{"MissingSignature",
-                    with([](Release& r) {
+        RefusalCase{"MissingSignature", with([](Release& r) {
                       r.alter_feed = [](FeedJson& feed) { feed["platforms"]["linux-x86_64"].erase("signature"); };
                     }),
                     "has no \"signature\" in platforms.linux-x86_64"},
-        RefusalCase{"SignatureNotMinisign",
-                    with([](Release& r) {
+        RefusalCase{"SignatureNotMinisign", with([](Release& r) {
                       r.alter_feed = [](FeedJson& feed) { feed["platforms"]["linux-x86_64"]["signature"] = "c2ln"; };
                     }),
                     "the signature is not the Base64 text of a minisign signature file"},
-        RefusalCase{"NoPackageForThisPlatform",
-                    with([](Release& r) {
+        RefusalCase{"NoPackageForThisPlatform", with([](Release& r) {
                       r.alter_feed = [](FeedJson& feed) {
                         feed["platforms"] = {{"windows-x86_64", feed["platforms"]["linux-x86_64"]}};
                       };
                     }),
                     "the update feed has no package for linux-x86_64"},
-        RefusalCase{"MalformedFeed",
-                    with([](Release& r) { r.feed_response = CannedResponse{200, "{\"version\": \"0.2.0\","}; }),
+        RefusalCase{"MalformedFeed", with([](Release& r) {
+                      r.feed_response = CannedResponse{200, "{\"version\": \"0.2.0\","};
+                    }),
                     "the update feed is not valid JSON"},
-        RefusalCase{"FeedUnreachable", with([](Release& r) { r.feed_response = CannedResponse{500, "down"}; }),
+        RefusalCase{"FeedUnreachable", with([](Release& r) {
+                      r.feed_response = CannedResponse{500, "down"};
+                    }),
                     "HTTP status 500"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace veltrane::updater
