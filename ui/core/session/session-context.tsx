@@ -61,6 +61,7 @@ function profileKeyOf(session: Session | null): string | null {
 
 export interface SessionProviderProps {
   readonly children: ReactNode;
+  /** The shared store by default; a test that passes its own store passes an `api` built on it too. */
   readonly store?: SessionStore;
   readonly api?: SessionServices["api"];
   /** Moves to a route; hash navigation by default, as the provider sits outside the router. */
