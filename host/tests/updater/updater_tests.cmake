@@ -16,3 +16,6 @@ target_compile_definitions(updater_tests PRIVATE
   VELTRANE_SIGN_UPDATE_SCRIPT="${PROJECT_SOURCE_DIR}/../scripts/sign-update.sh")
 veltrane_warnings(updater_tests)
 gtest_discover_tests(updater_tests TEST_PREFIX updater. DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
+if(TARGET test_programs)
+  add_dependencies(test_programs updater_tests)
+endif()
