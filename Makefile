@@ -23,7 +23,7 @@ CMAKE_SETTINGS := -G Ninja \
 # Runs a command in a virtual display with its own session bus and an unlocked keyring.
 HEADLESS := xvfb-run -a -s "-screen 0 1600x1200x24" scripts/with-keyring.sh
 
-.PHONY: help deps ui host host-asan run test test-ts test-host test-desktop lint format-check bench clean
+.PHONY: help deps ui host host-asan run test test-ts test-host test-desktop test-e2e lint format-check bench clean
 
 help:
 	@echo "make run    install what is missing, build, start the dev server and open the app"
@@ -70,7 +70,7 @@ run: host
 
 # --- tests -----------------------------------------------------------------------------
 
-test: deps lint format-check test-ts test-host test-desktop
+test: deps lint format-check test-ts test-host test-desktop test-e2e
 	@echo "make test: every suite passed"
 
 lint: deps
@@ -91,6 +91,17 @@ test-desktop: host
 	@mkdir -p $(ARTIFACTS)
 	VELTRANE_BINARY=$(BINARY) ARTIFACTS_DIR=$(ARTIFACTS)/desktop \
 	  $(HEADLESS) node --import tsx --test --test-concurrency=1 e2e/desktop/*.test.ts
+
+# The screens in Debian's Chromium against a fresh dev server. The UI is built for a free
+# port (the API address is a build setting) and the tests start the dev server on it.
+E2E_DIST := $(BUILD)/e2e-dist
+test-e2e: deps
+	@mkdir -p $(ARTIFACTS)
+	port=$$(node -e "const s=require('net').createServer();s.listen(0,'127.0.0.1',()=>{console.log(s.address().port);s.close()})"); \
+	VITE_API_BASE_URL=http://127.0.0.1:$$port/api/v1 VITE_GEO_URL=http://127.0.0.1:$$port/geo/json/ \
+	  npx vite build --config ui/vite.config.ts --outDir $(CURDIR)/$(E2E_DIST) --emptyOutDir --logLevel warn && \
+	E2E_API_PORT=$$port E2E_UI_DIST=$(E2E_DIST) ARTIFACTS_DIR=$(ARTIFACTS)/e2e \
+	  node --import tsx --test --test-concurrency=1 e2e/browser/*.test.ts
 
 # --- benchmarks ------------------------------------------------------------------------
 
