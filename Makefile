@@ -94,14 +94,15 @@ test-desktop: host
 
 # The screens in Debian's Chromium against a fresh dev server. The UI is built for a free
 # port (the API address is a build setting) and the tests start the dev server on it.
-E2E_DIST := $(BUILD)/e2e-dist
+E2E_DIST ?= $(BUILD)/e2e-dist
+E2E_TESTS ?= e2e/browser/*.test.ts
 test-e2e: deps
 	@mkdir -p $(ARTIFACTS)
 	port=$$(node -e "const s=require('net').createServer();s.listen(0,'127.0.0.1',()=>{console.log(s.address().port);s.close()})"); \
 	VITE_API_BASE_URL=http://127.0.0.1:$$port/api/v1 VITE_GEO_URL=http://127.0.0.1:$$port/geo/json/ \
 	  npx vite build --config ui/vite.config.ts --outDir $(CURDIR)/$(E2E_DIST) --emptyOutDir --logLevel warn && \
 	E2E_API_PORT=$$port E2E_UI_DIST=$(E2E_DIST) ARTIFACTS_DIR=$(ARTIFACTS)/e2e \
-	  node --import tsx --test --test-concurrency=1 e2e/browser/*.test.ts
+	  node --import tsx --test --test-concurrency=1 $(E2E_TESTS)
 
 # --- benchmarks ------------------------------------------------------------------------
 

@@ -38,7 +38,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # Whitespace would split the comment's fields, so the file name keeps none.
-file_name=$(basename "$package" | tr -s '[:space:]' '_')
+file_name=$(basename -- "$package")
+file_name=${file_name//[[:space:]]/_}
 comment="timestamp:$(date +%s) file:$file_name version:$version"
 minisign -S -s "$key" -m "$package" -x "$work/package.minisig" -t "$comment" >/dev/null
 signature=$(base64 -w0 "$work/package.minisig")
