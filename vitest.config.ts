@@ -20,6 +20,14 @@ export default defineConfig({
           testTimeout: 20_000,
         },
       },
+      {
+        test: {
+          name: "integration",
+          environment: "node",
+          include: ["e2e/integration/**/*.test.ts"],
+          testTimeout: 20_000,
+        },
+      },
     ],
   },
 });
