@@ -22,3 +22,6 @@ xvfb-run -a -s "-screen 0 1600x1200x24" dbus-run-session -- \
 
 echo "== media proxy"
 "$build/bench/media_proxy_bench"
+
+echo "== query cache"
+node --import tsx e2e/bench/query-cache.ts
