@@ -23,7 +23,7 @@ CMAKE_SETTINGS := -G Ninja \
 # Runs a command in a virtual display with its own session bus and an unlocked keyring.
 HEADLESS := xvfb-run -a -s "-screen 0 1600x1200x24" scripts/with-keyring.sh
 
-.PHONY: help deps ui host host-asan run test test-ts test-host test-desktop test-e2e lint format-check bench clean
+.PHONY: help deps ui host host-asan run test test-ts test-host test-desktop test-e2e fuzz lint format-check bench clean
 
 help:
 	@echo "make run    install what is missing, build, start the dev server and open the app"
@@ -70,7 +70,7 @@ run: host
 
 # --- tests -----------------------------------------------------------------------------
 
-test: deps lint format-check test-ts test-host test-desktop test-e2e
+test: deps lint format-check test-ts test-host test-desktop test-e2e fuzz
 	@echo "make test: every suite passed"
 
 lint: deps
@@ -103,6 +103,11 @@ test-e2e: deps
 	  npx vite build --config ui/vite.config.ts --outDir $(CURDIR)/$(E2E_DIST) --emptyOutDir --logLevel warn && \
 	E2E_API_PORT=$$port E2E_UI_DIST=$(E2E_DIST) ARTIFACTS_DIR=$(ARTIFACTS)/e2e \
 	  node --import tsx --test --test-concurrency=1 $(E2E_TESTS)
+
+# The host's parsers of outside input under libFuzzer, a short fixed time each.
+FUZZ_SECONDS ?= 15
+fuzz: deps
+	bash scripts/fuzz.sh $(FUZZ_SECONDS)
 
 # --- benchmarks ------------------------------------------------------------------------
 

@@ -34,6 +34,9 @@ done
 NOTES="Bản sửa lỗi" bash scripts/sign-update.sh "$seeds/work/k.key" "$seeds/work/veltrane" 0.2.0 \
   "$seeds/work/site" https://updates.example/veltrane-0.2.0 >/dev/null 2>&1
 cp "$seeds/work/site/latest.json" "$seeds/feed/latest.json"
+mkdir -p "$seeds/media"
+printf '/v/1/playlist.m3u8?v=2' >"$seeds/media/playlist"
+printf '//evil.example/%%2F..%%5Cx?' >"$seeds/media/crafted"
 printf '{"version":"1.0.0-rc.1","pub_date":"2024-02-29T23:59:60.5+07:00","platforms":{}}' >"$seeds/feed/minimal.json"
 
 run() {
@@ -53,4 +56,5 @@ run() {
 run fuzz_minisign_key "$seeds/key"
 run fuzz_minisign_signature "$seeds/signature"
 run fuzz_feed "$seeds/feed"
+run fuzz_media_path "$seeds/media"
 echo "fuzz: no crash found"

@@ -19,6 +19,7 @@
 #include "paths.h"
 #include "process_service.h"
 #include "store_service.h"
+#include "updater_service.h"
 
 namespace veltrane::gtk {
 namespace {
@@ -60,6 +61,7 @@ struct App {
   GlibMainThread main_thread;
   std::unique_ptr<media_proxy::Proxy> media;
   std::unique_ptr<MediaListener> media_listener;
+  std::unique_ptr<UpdaterService> updates;
   GtkApplication* gtk_app = nullptr;
   GtkWindow* window = nullptr;
   WebKitWebView* view = nullptr;
@@ -336,6 +338,11 @@ int run_window_app(const AppConfig& config, const ResourceTable& resources, cons
   app.process->register_commands(app.dispatcher);
   register_host_commands(app.dispatcher);
   register_credential_commands(app.dispatcher, app.credentials, config.identity.bundle_id);
+  updater::UpdaterOptions update_options;
+  update_options.install_target = current_executable();
+  app.updates =
+      std::make_unique<UpdaterService>(std::make_unique<updater::Updater>(config, update_options), app.main_thread);
+  app.updates->register_commands(app.dispatcher);
 
   if (!gtk_init_check()) fatal("cannot open a display (is DISPLAY or WAYLAND_DISPLAY set?)");
 
@@ -364,6 +371,7 @@ int run_window_app(const AppConfig& config, const ResourceTable& resources, cons
   g_object_unref(app.gtk_app);
   app.gtk_app = nullptr;
   app.media_listener.reset();
+  app.updates.reset();
   if (status != 0) fatal("the application stopped with status " + std::to_string(status));
   return app.exit_code;
 }

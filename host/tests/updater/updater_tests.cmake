@@ -8,9 +8,10 @@ add_executable(updater_tests
   ${CMAKE_CURRENT_LIST_DIR}/feed_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/download_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/install_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/updater_test.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/updater_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/updater_service_test.cpp)
 target_include_directories(updater_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR} ${CMAKE_CURRENT_LIST_DIR}/..)
-target_link_libraries(updater_tests PRIVATE updater_core GTest::gtest_main)
+target_link_libraries(updater_tests PRIVATE updater_service test_support GTest::gtest_main)
 target_compile_definitions(updater_tests PRIVATE
   VELTRANE_MINISIGN="${VELTRANE_MINISIGN_TOOL}"
   VELTRANE_SIGN_UPDATE_SCRIPT="${PROJECT_SOURCE_DIR}/../scripts/sign-update.sh")
