@@ -11,7 +11,11 @@ import { authContextRoutes } from './routes/auth-context';
 import { authSessionRoutes } from './routes/auth-sessions';
 import { dashboardRoutes } from './routes/dashboard';
 import { devMailPage, devRoutes } from './routes/dev';
+import { geoRoutes } from './routes/geo';
 import { meRoutes } from './routes/me';
+import { passwordRecoveryRoutes } from './routes/password-recovery';
+import { referenceInstitutionRoutes } from './routes/reference-institutions';
+import { registrationRoutes } from './routes/registration';
 import { sseRoutes } from './routes/sse';
 import { seedDemoData, type DemoAccount } from './seed';
 import type { AppContext } from './services/context';
@@ -100,11 +104,15 @@ export async function buildServer(options: BuildServerOptions): Promise<FastifyI
       await api.register(meRoutes(ctx));
       await api.register(dashboardRoutes(ctx));
       await api.register(adminMemberRoutes(ctx));
+      await api.register(registrationRoutes(ctx));
+      await api.register(passwordRecoveryRoutes(ctx));
+      await api.register(referenceInstitutionRoutes(ctx));
       if (options.devRoutes) await api.register(devRoutes(ctx));
     },
     { prefix: API_PREFIX },
   );
   await app.register(sseRoutes(ctx));
+  await app.register(geoRoutes());
   if (options.devRoutes) await app.register(devMailPage(ctx));
 
   app.addHook('preClose', (done) => {
