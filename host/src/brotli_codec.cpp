@@ -23,7 +23,7 @@ std::string brotli_decompress(std::span<const std::uint8_t> compressed, std::siz
 std::string brotli_compress(std::string_view input) {
   std::string out(BrotliEncoderMaxCompressedSize(input.size()) + 16, '\0');
   std::size_t encoded_size = out.size();
-  if (!BrotliEncoderCompress(BROTLI_MAX_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, input.size(),
+  if (!BrotliEncoderCompress(BROTLI_MAX_QUALITY, BROTLI_MAX_WINDOW_BITS, BROTLI_MODE_GENERIC, input.size(),
                              reinterpret_cast<const std::uint8_t*>(input.data()), &encoded_size,
                              reinterpret_cast<std::uint8_t*>(out.data()))) {
     throw std::runtime_error("brotli compression failed");

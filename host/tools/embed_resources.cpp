@@ -1,6 +1,5 @@
 // Build step: compresses every file of the UI build output with brotli and writes a C++
 // source file holding the resource table (the compressed blobs are pulled in with .incbin).
-#include <brotli/encode.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -12,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "brotli_codec.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -19,18 +20,6 @@ namespace {
 std::string read_all(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string compress(const std::string& input) {
-  std::string out(BrotliEncoderMaxCompressedSize(input.size()) + 16, '\0');
-  std::size_t size = out.size();
-  if (!BrotliEncoderCompress(BROTLI_MAX_QUALITY, BROTLI_MAX_WINDOW_BITS, BROTLI_MODE_GENERIC, input.size(),
-                             reinterpret_cast<const std::uint8_t*>(input.data()), &size,
-                             reinterpret_cast<std::uint8_t*>(out.data()))) {
-    throw std::runtime_error("brotli failed");
-  }
-  out.resize(size);
-  return out;
 }
 
 // Recorded in the generated source so that changed content always triggers a rebuild.
@@ -78,7 +67,7 @@ int main(int argc, char** argv) {
   std::size_t index = 0;
   for (const auto& file : files) {
     const std::string content = read_all(file);
-    const std::string packed = compress(content);
+    const std::string packed = veltrane::brotli_compress(content);
     const fs::path blob = blob_dir / ("r" + std::to_string(index) + ".br");
     std::ofstream(blob, std::ios::binary).write(packed.data(), static_cast<std::streamsize>(packed.size()));
     const std::string symbol = "veltrane_resource_" + std::to_string(index);

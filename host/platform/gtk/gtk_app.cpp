@@ -13,6 +13,7 @@
 #include "gtk/glib_main_thread.h"
 #include "gtk/gtk_scheduler.h"
 #include "gtk/media_scheme.h"
+#include "gtk/scheme_response.h"
 #include "gtk/secret_store.h"
 #include "host_commands.h"
 #include "navigation_policy.h"
@@ -93,35 +94,13 @@ void serve_app_resource(WebKitURISchemeRequest* request, gpointer user_data) {
   try {
     served = app->resources.serve(path != nullptr ? path : "/");
   } catch (const std::exception& e) {
-    GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_FAILED, e.what());
-    webkit_uri_scheme_request_finish_error(request, error);
-    g_error_free(error);
+    fail_scheme_request(request, G_IO_ERROR_FAILED, e.what());
     return;
   }
-  if (!served) {
-    GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "no such resource");
-    webkit_uri_scheme_request_finish_error(request, error);
-    g_error_free(error);
-    return;
-  }
-  auto body = std::make_unique<std::string>(std::move(served->body));
-  const auto length = static_cast<gint64>(body->size());
-  GBytes* bytes = g_bytes_new_with_free_func(
-      body->data(), body->size(), [](gpointer p) { std::unique_ptr<std::string>(static_cast<std::string*>(p)); },
-      body.get());
-  body.release();
-  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
-  g_bytes_unref(bytes);
-  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, length);
-  g_object_unref(stream);
-  webkit_uri_scheme_response_set_status(response, 200, nullptr);
-  webkit_uri_scheme_response_set_content_type(response, served->content_type.c_str());
-  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
-  soup_message_headers_append(headers, "Content-Type", served->content_type.c_str());
-  soup_message_headers_append(headers, "Content-Length", std::to_string(length).c_str());
-  webkit_uri_scheme_response_set_http_headers(response, headers);  // takes ownership
-  webkit_uri_scheme_request_finish_with_response(request, response);
-  g_object_unref(response);
+  if (!served) return fail_scheme_request(request, G_IO_ERROR_NOT_FOUND, "no such resource");
+  const std::string length = std::to_string(served->body.size());
+  finish_scheme_request(request, 200, {{"Content-Type", served->content_type}, {"Content-Length", length}},
+                        std::move(served->body));
 }
 
 // --- the command bridge --------------------------------------------------------------

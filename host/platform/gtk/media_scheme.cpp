@@ -1,22 +1,11 @@
 #include "gtk/media_scheme.h"
 
+#include "gtk/scheme_response.h"
+
 #include <stdexcept>
 
 namespace veltrane::gtk {
 namespace {
-
-SoupMessageHeaders* headers_of(const media_proxy::Response& answer) {
-  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
-  for (const auto& [name, value] : answer.headers) soup_message_headers_append(headers, name.c_str(), value.c_str());
-  return headers;
-}
-
-std::string content_type_of(const media_proxy::Response& answer) {
-  for (const auto& [name, value] : answer.headers) {
-    if (g_ascii_strcasecmp(name.c_str(), "Content-Type") == 0) return value;
-  }
-  return {};
-}
 
 void answer_scheme_request(WebKitURISchemeRequest* request, gpointer user_data) {
   auto* proxy = static_cast<media_proxy::Proxy*>(user_data);
@@ -29,23 +18,7 @@ void answer_scheme_request(WebKitURISchemeRequest* request, gpointer user_data) 
   }
   g_object_ref(request);
   proxy->handle(in, [request](media_proxy::Response answer) {
-    auto body = std::make_unique<std::string>(std::move(answer.body));
-    const auto length = static_cast<gint64>(body->size());
-    GBytes* bytes = g_bytes_new_with_free_func(
-        body->data(), body->size(), [](gpointer p) { std::unique_ptr<std::string>(static_cast<std::string*>(p)); },
-        body.get());
-    body.release();
-    GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
-    g_bytes_unref(bytes);
-    WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, length);
-    g_object_unref(stream);
-    webkit_uri_scheme_response_set_status(response, static_cast<guint>(answer.status), nullptr);
-    if (auto type = content_type_of(answer); !type.empty()) {
-      webkit_uri_scheme_response_set_content_type(response, type.c_str());
-    }
-    webkit_uri_scheme_response_set_http_headers(response, headers_of(answer));
-    webkit_uri_scheme_request_finish_with_response(request, response);
-    g_object_unref(response);
+    finish_scheme_request(request, answer.status, answer.headers, std::move(answer.body));
     g_object_unref(request);
   });
 }
