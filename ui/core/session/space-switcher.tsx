@@ -1,6 +1,6 @@
 import { Building2, Check, ChevronsUpDown, GraduationCap, LoaderCircle, ShieldCheck, UserRound } from "lucide-react";
 import { useEffect, useId, useRef, useState, type KeyboardEvent } from "react";
-import { initialsOf } from "./initials";
+import { initialsOf } from "../ui/initials";
 import { currentSpace, spaceOptions, SPACES_LABEL, type SpaceOption } from "./space-options";
 import { useSession, useSpace } from "./session-context";
 import type { SpaceMode } from "./types";

@@ -1,0 +1,150 @@
+// The route table of the UI: every screen behind its guards. This is the one
+// place where the features meet the shell; screens not built yet stand in as placeholders.
+import type { ReactNode } from "react";
+import { Navigate, type RouteObject } from "react-router";
+import type { SessionRole } from "./core/contract";
+import {
+  AppShell,
+  DesignSystemPage,
+  GuestOnly,
+  HomePage,
+  PlaceholderPage,
+  RequireOrg,
+  RequirePlatformAdmin,
+  RequireRole,
+  RequireSession,
+  type ShellExtensions,
+} from "./core/shell";
+
+const STAFF: readonly SessionRole[] = ["admin", "teacher"];
+const STUDENT: readonly SessionRole[] = ["student"];
+
+interface Guards {
+  readonly platformAdmin?: boolean;
+  readonly org?: boolean;
+  readonly roles?: readonly SessionRole[];
+}
+
+/** Wraps a shell page in its guards, outermost first: platform administrator, organisation, role. */
+function guarded(element: ReactNode, { platformAdmin = false, org = false, roles }: Guards = {}): ReactNode {
+  let wrapped = element;
+  if (roles) wrapped = <RequireRole roles={roles}>{wrapped}</RequireRole>;
+  if (org) wrapped = <RequireOrg>{wrapped}</RequireOrg>;
+  if (platformAdmin) wrapped = <RequirePlatformAdmin>{wrapped}</RequirePlatformAdmin>;
+  return wrapped;
+}
+
+/** Shell routes sharing one page and one set of guards. */
+function shellPages(paths: readonly string[], page: ReactNode, guards?: Guards): RouteObject[] {
+  return paths.map((path) => ({ path, element: guarded(page, guards) }));
+}
+
+const placeholder = (name: string) => <PlaceholderPage name={name} />;
+
+const guestRoutes: RouteObject[] = [
+  { path: "/login", element: <GuestOnly>{placeholder("Đăng nhập")}</GuestOnly> },
+  { path: "/verify-login", element: <GuestOnly>{placeholder("Nhập mã xác thực")}</GuestOnly> },
+  { path: "/register", element: <GuestOnly>{placeholder("Đăng ký")}</GuestOnly> },
+  { path: "/verify-email", element: <GuestOnly>{placeholder("Xác thực email")}</GuestOnly> },
+  { path: "/forgot-password", element: <GuestOnly>{placeholder("Quên mật khẩu")}</GuestOnly> },
+  { path: "/pending-approval", element: placeholder("Đang chờ duyệt") },
+];
+
+const staffInOrg: Guards = { org: true, roles: STAFF };
+
+const shellRoutes: RouteObject[] = [
+  { index: true, element: <HomePage /> },
+  ...shellPages(["account"], placeholder("Tài khoản")),
+
+  ...shellPages(["admin/users", "admin/users/:id"], placeholder("Người dùng"), { platformAdmin: true }),
+  ...shellPages(["admin/organizations", "admin/organizations/:id"], placeholder("Tổ chức"), { platformAdmin: true }),
+  ...shellPages(["admin/new"], placeholder("Tạo người dùng hoặc tổ chức"), { platformAdmin: true }),
+
+  ...shellPages(["org"], placeholder("Quản lý tổ chức"), { org: true }),
+  ...shellPages(["admin/settings", "admin/settings/approval"], placeholder("Cài đặt"), { org: true }),
+
+  ...shellPages(
+    [
+      "admin/courses",
+      "admin/courses/:id",
+      "admin/courses/:id/content",
+      "admin/courses/:id/students",
+      "admin/courses/:id/unlock",
+      "admin/courses/:id/students/:studentId",
+      "admin/courses/:id/preview",
+    ],
+    placeholder("Khoá học"),
+    staffInOrg,
+  ),
+  ...shellPages(["admin/lectures", "admin/lectures/:lectureId"], placeholder("Bài giảng"), staffInOrg),
+  ...shellPages(["admin/classes", "admin/students", "admin/enrollments"], placeholder("Lớp & Học viên"), staffInOrg),
+  ...shellPages(["admin/students/:studentId", "admin/classes/:id"], placeholder("Học viên và lớp"), staffInOrg),
+  ...shellPages(
+    [
+      "admin/tests",
+      "admin/questions",
+      "admin/exam-schedules",
+      "admin/requests",
+      "admin/quiz-requests",
+      "admin/attempt-requests",
+      "admin/answer-reviews",
+    ],
+    placeholder("Bài kiểm tra"),
+    staffInOrg,
+  ),
+  ...shellPages(["admin/questions/new", "admin/questions/:id"], placeholder("Câu hỏi"), staffInOrg),
+  ...shellPages(
+    ["admin/question-groups", "admin/question-groups/new", "admin/question-groups/:id"],
+    placeholder("Nhóm câu hỏi"),
+    staffInOrg,
+  ),
+  ...shellPages(["admin/tests/new", "admin/tests/:id"], placeholder("Đề thi"), staffInOrg),
+  ...shellPages(["admin/tags"], placeholder("Thẻ nội dung"), staffInOrg),
+  ...shellPages(
+    [
+      "admin/exam-schedules/new",
+      "admin/exam-schedules/:id",
+      "admin/exam-schedules/:id/results",
+      "admin/exam-schedules/:id/attempts/:attemptId",
+    ],
+    placeholder("Lịch thi"),
+    staffInOrg,
+  ),
+
+  ...shellPages(
+    ["courses", "courses/:courseId", "courses/:courseId/lectures/:lectureId"],
+    placeholder("Khoá học"),
+    { roles: STUDENT },
+  ),
+  { path: "learn", element: <Navigate to="/courses" replace /> },
+  ...shellPages(["learn/:courseId", "learn/:courseId/lectures/:lectureId"], placeholder("Học"), { roles: STUDENT }),
+  ...shellPages(["progress"], placeholder("Tiến độ học tập"), { roles: STUDENT }),
+  ...shellPages(["redeem"], placeholder("Nhập mã truy cập"), { roles: STUDENT }),
+  ...shellPages(["notifications"], placeholder("Thông báo"), { roles: ["admin", "teacher", "student"] }),
+  ...shellPages(["exams", "exams/attempts/:attemptId/result"], placeholder("Bài thi"), { roles: STUDENT }),
+  ...shellPages(["admin/analytics"], placeholder("Thống kê"), { roles: STAFF }),
+  ...shellPages(["admin/media"], placeholder("Thư viện media"), { roles: STAFF }),
+  ...shellPages(["admin/reports"], placeholder("Báo cáo"), staffInOrg),
+  { path: "design-system", element: <DesignSystemPage /> },
+];
+
+export const appRoutes: RouteObject[] = [
+  ...guestRoutes,
+  {
+    path: "/exams/:scheduleId/take",
+    element: <RequireSession>{guarded(placeholder("Làm bài thi"), { roles: STUDENT })}</RequireSession>,
+  },
+  {
+    path: "/",
+    element: (
+      <RequireSession>
+        <AppShell />
+      </RequireSession>
+    ),
+    children: shellRoutes,
+  },
+  { path: "*", element: <Navigate to="/" replace /> },
+];
+
+/** What the features add to the shell: filled in as they are built. */
+export const shellExtensions: ShellExtensions = {};
