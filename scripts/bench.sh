@@ -25,3 +25,6 @@ echo "== media proxy"
 
 echo "== query cache"
 node --import tsx e2e/bench/query-cache.ts
+
+echo "== UI bundle"
+node --import tsx e2e/bench/bundle-size.ts dist

@@ -31,7 +31,7 @@ export interface Stack {
   stop(): Promise<void>;
 }
 
-function serveStatic(root: string): Promise<{ server: Server; url: string }> {
+export function serveStatic(root: string): Promise<{ server: Server; url: string }> {
   const server = createServer((req, res) => {
     const path = normalize(decodeURIComponent(new URL(req.url ?? "/", "http://ui.invalid").pathname));
     let file = join(root, path);
