@@ -1,0 +1,18 @@
+import { useLocation } from "react-router";
+
+/** The navigation state that carries the e-mail from one signed-out screen to the next. */
+export interface EmailHandOver {
+  readonly email: string;
+}
+
+export function handOver(email: string): EmailHandOver {
+  return { email };
+}
+
+/** The e-mail handed over by the previous screen, or null when the page was opened without one. */
+export function useHandedOverEmail(): string | null {
+  const state: unknown = useLocation().state;
+  if (typeof state !== "object" || state === null) return null;
+  const { email } = state as Partial<Record<keyof EmailHandOver, unknown>>;
+  return typeof email === "string" && email !== "" ? email : null;
+}
