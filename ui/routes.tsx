@@ -2,6 +2,7 @@
 // place where the features meet the shell; screens not built yet stand in as placeholders.
 import type { ReactNode } from "react";
 import { Navigate, type RouteObject } from "react-router";
+import { guestAuthRoutes, openAuthRoutes } from "./auth";
 import type { SessionRole } from "./core/contract";
 import {
   AppShell,
@@ -41,13 +42,9 @@ function shellPages(paths: readonly string[], page: ReactNode, guards?: Guards):
 
 const placeholder = (name: string) => <PlaceholderPage name={name} />;
 
-const guestRoutes: RouteObject[] = [
-  { path: "/login", element: <GuestOnly>{placeholder("Đăng nhập")}</GuestOnly> },
-  { path: "/verify-login", element: <GuestOnly>{placeholder("Nhập mã xác thực")}</GuestOnly> },
-  { path: "/register", element: <GuestOnly>{placeholder("Đăng ký")}</GuestOnly> },
-  { path: "/verify-email", element: <GuestOnly>{placeholder("Xác thực email")}</GuestOnly> },
-  { path: "/forgot-password", element: <GuestOnly>{placeholder("Quên mật khẩu")}</GuestOnly> },
-  { path: "/pending-approval", element: placeholder("Đang chờ duyệt") },
+const signedOutRoutes: RouteObject[] = [
+  ...guestAuthRoutes.map(({ path, element }) => ({ path, element: <GuestOnly>{element}</GuestOnly> })),
+  ...openAuthRoutes.map(({ path, element }) => ({ path, element })),
 ];
 
 const staffInOrg: Guards = { org: true, roles: STAFF };
@@ -129,7 +126,7 @@ const shellRoutes: RouteObject[] = [
 ];
 
 export const appRoutes: RouteObject[] = [
-  ...guestRoutes,
+  ...signedOutRoutes,
   {
     path: "/exams/:scheduleId/take",
     element: <RequireSession>{guarded(placeholder("Làm bài thi"), { roles: STUDENT })}</RequireSession>,

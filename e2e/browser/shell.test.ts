@@ -7,7 +7,7 @@ import { after, before, describe, it } from "node:test";
 import type { Browser, BrowserContext, Page } from "playwright-core";
 
 import { launchChromium } from "../support/browser.ts";
-import { startStack, type Stack } from "../support/stack.ts";
+import { DEMO_PASSWORD, startStack, type Stack } from "../support/stack.ts";
 import { captureAndCheck } from "./shell/accessibility.ts";
 import { seedStorage, signInThroughApi, type Seed, type StoredSession } from "./shell/sign-in.ts";
 
@@ -109,6 +109,24 @@ describe("app shell in a browser", () => {
       assert.deepEqual(await linkTitles(page, "Điều hướng"), ADMIN_NAV);
       assert.equal(await page.getByRole("link", { name: "Mở quản lý tổ chức" }).count(), 1);
       await captureAndCheck(page, "home-workspace-admin-light");
+      await page.close();
+    });
+
+    it("signs in through the screens, lands in the home workspace, and signs out through the account menu", async () => {
+      const page = await open("/");
+      await waitForHash(page, "#/login");
+      await page.getByLabel("Email").fill(ADMIN);
+      await page.getByLabel("Mật khẩu", { exact: true }).fill(DEMO_PASSWORD);
+      await page.getByRole("button", { name: "Tiếp tục" }).click();
+      await waitForHash(page, "#/verify-login");
+      await page.getByLabel("Mã xác thực, chữ số 1").fill(await stack.latestCode(ADMIN));
+      await page.getByRole("heading", { name: "Xin chào, Nguyễn Văn Quản" }).waitFor();
+      await page.getByRole("button", { name: "Đổi không gian" }).getByText("Veltrane").waitFor();
+
+      await page.getByRole("button", { name: "Mở menu tài khoản" }).click();
+      await page.getByRole("menuitem", { name: "Đăng xuất" }).click();
+      await waitForHash(page, "#/login");
+      assert.equal(await page.evaluate(() => localStorage.getItem("vt.session")), null);
       await page.close();
     });
 
