@@ -37,6 +37,7 @@ describe("app shell in a browser", () => {
   let browser: Browser;
   const contexts: BrowserContext[] = [];
   const sessions = new Map<string, StoredSession>();
+  const pageErrors = new WeakMap<Page, string[]>();
 
   before(async () => {
     stack = await startStack();
@@ -69,12 +70,16 @@ describe("app shell in a browser", () => {
     await seedStorage(context, { ...seed, ...(email ? { session: await sessionOf(email) } : {}) });
     const page = await context.newPage();
     const errors: string[] = [];
+    pageErrors.set(page, errors);
     page.on("pageerror", (error) => errors.push(error.message));
-    page.on("close", () => {
-      assert.deepEqual(errors, [], "no script errors on the page");
-    });
     await page.goto(`${stack.uiUrl}#${path}`);
     return page;
+  }
+
+  /** Closes a page opened by `open`, failing if a script error happened on it. */
+  async function close(page: Page): Promise<void> {
+    await page.close();
+    assert.deepEqual(pageErrors.get(page) ?? [], [], "no script errors on the page");
   }
 
   const hashOf = (page: Page) => new URL(page.url()).hash;
@@ -109,7 +114,7 @@ describe("app shell in a browser", () => {
       assert.deepEqual(await linkTitles(page, "Điều hướng"), ADMIN_NAV);
       assert.equal(await page.getByRole("link", { name: "Mở quản lý tổ chức" }).count(), 1);
       await captureAndCheck(page, "home-workspace-admin-light");
-      await page.close();
+      await close(page);
     });
 
     it("signs in through the screens, lands in the home workspace, and signs out through the account menu", async () => {
@@ -127,7 +132,7 @@ describe("app shell in a browser", () => {
       await page.getByRole("menuitem", { name: "Đăng xuất" }).click();
       await waitForHash(page, "#/login");
       assert.equal(await page.evaluate(() => localStorage.getItem("vt.session")), null);
-      await page.close();
+      await close(page);
     });
 
     it("takes a user with exactly one workspace into it with the teacher's list", async () => {
@@ -137,7 +142,7 @@ describe("app shell in a browser", () => {
       assert.deepEqual(await linkTitles(page, "Điều hướng"), TEACHER_NAV);
       assert.equal(await page.getByText("Giảng viên", { exact: true }).count() > 0, true);
       await captureAndCheck(page, "home-workspace-teacher-light");
-      await page.close();
+      await close(page);
     });
 
     it("keeps a student in the personal space with the top bar", async () => {
@@ -147,7 +152,7 @@ describe("app shell in a browser", () => {
       assert.equal(await page.locator("#side-navigation").count(), 0);
       assert.equal(await page.getByRole("link", { name: "Trang chủ", exact: true }).getAttribute("aria-current"), "page");
       await captureAndCheck(page, "home-personal-student-light");
-      await page.close();
+      await close(page);
     });
 
     it("shows the platform list in the platform space", async () => {
@@ -156,7 +161,7 @@ describe("app shell in a browser", () => {
       assert.deepEqual(await linkTitles(page, "Điều hướng"), PLATFORM_NAV);
       await page.getByRole("link", { name: "Mở người dùng" }).waitFor();
       await captureAndCheck(page, "home-platform-admin-light");
-      await page.close();
+      await close(page);
     });
   });
 
@@ -174,7 +179,7 @@ describe("app shell in a browser", () => {
         assert.equal(await page.evaluate(() => document.documentElement.classList.contains("dark")), true);
         await page.waitForFunction(() => !document.body.innerText.includes("Xin chào, …"));
         await captureAndCheck(page, name);
-        await page.close();
+        await close(page);
       });
     }
   });
@@ -184,7 +189,7 @@ describe("app shell in a browser", () => {
       const page = await open("/admin/courses");
       await waitForHash(page, "#/login");
       assert.deepEqual(await page.evaluate(() => (history.state as { usr?: unknown } | null)?.usr), { from: "/admin/courses" });
-      await page.close();
+      await close(page);
     });
 
     it("sends an account that is not approved to /pending-approval", async () => {
@@ -202,20 +207,20 @@ describe("app shell in a browser", () => {
       assert.deepEqual(await page.evaluate(() => (history.state as { usr?: unknown } | null)?.usr), {
         email: SINGLE_WORKSPACE_TEACHER,
       });
-      await page.close();
+      await close(page);
     });
 
     it("turns a student away from a staff page", async () => {
       const page = await open("/admin/courses", { email: STUDENT });
       await waitForHash(page, "#/");
       await page.getByRole("navigation", { name: "Điều hướng chính" }).waitFor();
-      await page.close();
+      await close(page);
     });
 
     it("sends an unknown path home", async () => {
       const page = await open("/khong-co-trang-nay", { email: STUDENT });
       await waitForHash(page, "#/");
-      await page.close();
+      await close(page);
     });
   });
 
@@ -224,14 +229,14 @@ describe("app shell in a browser", () => {
       const page = await open("/admin/courses/c-42/content", { email: ADMIN });
       await page.getByRole("heading", { name: "Khoá học" }).waitFor();
       assert.deepEqual(await crumbs(page), ["Veltrane", "Khoá học", "Chi tiết", "Nội dung"]);
-      await page.close();
+      await close(page);
     });
 
     it("shows only the test entry for an exam schedule", async () => {
       const page = await open("/admin/exam-schedules/s-7", { email: ADMIN });
       await page.getByRole("heading", { name: "Lịch thi" }).waitFor();
       assert.deepEqual(await crumbs(page), ["Veltrane", "Bài kiểm tra"]);
-      await page.close();
+      await close(page);
     });
   });
 
@@ -260,7 +265,7 @@ describe("app shell in a browser", () => {
       await page.keyboard.press("Control+b");
       assert.equal(await sideState(page), "expanded");
       assert.equal((await cookie(page))?.value, "true");
-      await page.close();
+      await close(page);
     });
 
     it("becomes a sheet in a 767-pixel window that closes when an entry is chosen", async () => {
@@ -278,7 +283,7 @@ describe("app shell in a browser", () => {
       await page.setViewportSize({ width: 768, height: 900 });
       await page.locator("#side-navigation").waitFor();
       assert.equal(hashOf(page), "#/admin/tags");
-      await page.close();
+      await close(page);
     });
   });
 });
