@@ -1,7 +1,7 @@
 import { apiRequest } from "../core/api";
 import type { InstitutionKind } from "../core/contract/registration";
 import { parseSession, type Session } from "../core/session";
-import type { DeviceInfo } from "./device-info";
+import type { DeviceInfo } from "../core/device/device-info";
 
 // Signed-out calls carry an explicit empty token: no Authorization header, no renewal, no context retry.
 const SIGNED_OUT = { method: "POST", token: "" } as const;

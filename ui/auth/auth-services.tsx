@@ -1,7 +1,7 @@
 import { createContext, useContext, type ReactNode } from "react";
 import { rememberedLogins, type RememberedLogins } from "../core/persistence";
 import { sonnerNotifier, type Notifier } from "../core/session";
-import { deviceInfo, type DeviceInfo } from "./device-info";
+import { deviceInfo, type DeviceInfo } from "../core/device/device-info";
 
 /** What the signed-out screens work with besides the server: the running UI's, or doubles in tests. */
 export interface AuthServices {

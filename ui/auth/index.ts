@@ -2,7 +2,7 @@ export { guestAuthRoutes, openAuthRoutes, type AuthRoute } from "./routes";
 export { AuthLayout, type AuthLayoutProps } from "./auth-layout";
 export { AuthServicesProvider, useAuthServices, type AuthServices } from "./auth-services";
 // Shared with the account screens (linked-student switch, student profile) through the lead's wiring.
-export { deviceInfo, lookupLocation, type DeviceInfo } from "./device-info";
+export { deviceInfo, lookupLocation, type DeviceInfo } from "../core/device/device-info";
 export { InstitutionPicker, type InstitutionPickerProps } from "./institution-picker";
 export { OtpInput, type OtpInputProps } from "./otp-input";
 export { ResendCodeButton, type ResendCodeButtonProps } from "./resend-code-button";

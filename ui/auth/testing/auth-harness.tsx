@@ -10,7 +10,7 @@ import type { Session } from "../../core/session";
 import { memoryStorage } from "../../core/session/testing/fixtures";
 import { platformRoute, recordingNotifier, sessionHarness, type Routes as ServerRoutes } from "../../core/session/testing/harness";
 import { AuthServicesProvider, type AuthServices } from "../auth-services";
-import type { DeviceInfo } from "../device-info";
+import type { DeviceInfo } from "../../core/device/device-info";
 
 export const DEVICE: DeviceInfo = {
   deviceType: "desktop",

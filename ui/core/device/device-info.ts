@@ -1,5 +1,5 @@
-import { appConfig } from "../core/config";
-import { deviceIdOf } from "../core/persistence";
+import { appConfig } from "../config";
+import { deviceIdOf } from "../persistence";
 
 export const DEVICE_TYPE = "desktop";
 export const DEVICE_NAME = "Veltrane Learning Desktop";
@@ -22,7 +22,6 @@ export type LocationFetch = (
 ) => Promise<Pick<Response, "ok" | "json">>;
 
 // The geolocation service is not the platform server, so the API's request function cannot reach it.
-// eslint-disable-next-line no-restricted-globals -- the one call to a service outside the platform
 const runtimeFetch: LocationFetch = (address, init) => fetch(address, init);
 
 function isRecord(value: unknown): value is Record<string, unknown> {
