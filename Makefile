@@ -89,7 +89,7 @@ test-host: host host-asan
 
 test-desktop: host
 	@mkdir -p $(ARTIFACTS)
-	VELTRANE_BINARY=$(BINARY) ARTIFACTS_DIR=$(ARTIFACTS)/desktop \
+	VELTRANE_BINARY=$(BINARY) VELTRANE_API_PORT=$(DEVSERVER_PORT) ARTIFACTS_DIR=$(ARTIFACTS)/desktop \
 	  $(HEADLESS) node --import tsx --test --test-concurrency=1 e2e/desktop/*.test.ts
 
 # The screens in Debian's Chromium against a fresh dev server. The UI is built for a free

@@ -68,6 +68,42 @@ export class DesktopSession {
     const base64 = (await this.call("GET", "/screenshot")) as string;
     return Buffer.from(base64, "base64");
   }
+  /** The first element matching a CSS selector, waiting up to `timeoutMs` for it to appear. */
+  async find(selector: string, timeoutMs = 10_000): Promise<string> {
+    const deadline = Date.now() + timeoutMs;
+    for (;;) {
+      try {
+        const found = (await this.call("POST", "/element", { using: "css selector", value: selector })) as Record<
+          string,
+          string
+        >;
+        const id = Object.values(found)[0];
+        if (id) return id;
+      } catch (error) {
+        if (Date.now() > deadline) throw error;
+      }
+      await new Promise((r) => setTimeout(r, 100));
+    }
+  }
+  /**
+   * Fills an input the way typing does for the page's scripts (WebKitGTK's driver has no
+   * keyboard input): the native value setter, then an input event.
+   */
+  async fill(selector: string, text: string): Promise<void> {
+    await this.find(selector);
+    await this.execute(
+      `const [selector, text] = arguments;
+       const input = document.querySelector(selector);
+       input.focus();
+       Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value").set.call(input, text);
+       input.dispatchEvent(new Event("input", { bubbles: true }));`,
+      [selector, text],
+    );
+  }
+  async click(selector: string): Promise<void> {
+    await this.find(selector);
+    await this.execute("document.querySelector(arguments[0]).click();", [selector]);
+  }
   async end(): Promise<void> {
     await this.call("DELETE", "");
   }

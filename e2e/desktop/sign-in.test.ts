@@ -1,0 +1,97 @@
+// Signing in inside the real desktop window: the screens, the command bridge, the store
+// files and the desktop keyring, against a dev server on the address the UI was built for.
+import assert from "node:assert/strict";
+import { existsSync, mkdtempSync, readFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
+import { after, before, describe, it } from "node:test";
+
+import type { FastifyInstance } from "fastify";
+
+import { buildServer } from "../../devserver/src/app.ts";
+import { DesktopSession, startDriver } from "./webdriver.ts";
+
+const binary = resolve(process.env.VELTRANE_BINARY ?? "build/host/veltrane");
+const apiPort = Number(process.env.VELTRANE_API_PORT ?? 8787); // the port the built-in UI talks to
+const EMAIL = "hv.an@veltrane.test";
+const PASSWORD = "Veltrane@123";
+const dataHome = mkdtempSync(join(tmpdir(), "veltrane-sign-in-"));
+const storeFolder = join(dataHome, "com.veltrane.desktop");
+
+async function waitFor<T>(
+  probe: () => T | null | undefined | false | Promise<T | null | undefined | false>,
+  what: string,
+): Promise<T> {
+  const deadline = Date.now() + 15_000;
+  for (;;) {
+    const value = await probe();
+    if (value) return value;
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
+    await new Promise((r) => setTimeout(r, 200));
+  }
+}
+
+describe("sign-in in the desktop window", () => {
+  let api: FastifyInstance | undefined;
+  let driver: Awaited<ReturnType<typeof startDriver>> | undefined;
+  let session: DesktopSession | undefined;
+  const open = (): DesktopSession => {
+    if (!session) throw new Error("no desktop session");
+    return session;
+  };
+
+  before(async () => {
+    api = await buildServer({
+      dbPath: join(dataHome, "devserver.sqlite"),
+      port: apiPort,
+      host: "127.0.0.1",
+      devRoutes: true,
+      seed: { demoPassword: PASSWORD },
+    });
+    process.env.XDG_DATA_HOME = dataHome;
+    driver = await startDriver();
+    session = await DesktopSession.start(driver.url, binary, []);
+  });
+
+  after(async () => {
+    await session?.end().catch(() => undefined);
+    driver?.process.kill();
+    await api?.close();
+  });
+
+  it("signs in with a code, keeps the device in its store file and the password in the keyring", async () => {
+    const window = open();
+    await window.navigate("app://localhost/index.html#/login");
+    await window.fill('input[autocomplete="username"]', EMAIL);
+    await window.fill('input[autocomplete="current-password"]', PASSWORD);
+    await window.click('input[type="checkbox"]');
+    await window.click('button[type="submit"]');
+
+    await waitFor(async () => (await window.url()).includes("verify"), "the code page");
+    const outbox = (await (await fetch(`http://127.0.0.1:${apiPort}/api/v1/dev/outbox?to=${EMAIL}`)).json()) as {
+      data: { body: string }[];
+    };
+    const code = /\b(\d{6})\b/.exec(outbox.data[0]?.body ?? "")?.[1];
+    assert.ok(code, "a sign-in code was mailed");
+    await window.fill('input[autocomplete="one-time-code"]', code); // as when the code is autofilled
+
+    await waitFor(async () => (await window.url()).endsWith("#/"), "the home page");
+    const session = await window.execute<string | null>('return localStorage.getItem("vt.session");');
+    assert.match(session ?? "", /accessToken/);
+
+    const device = await waitFor(() => {
+      const file = join(storeFolder, "device.json");
+      return existsSync(file) ? (JSON.parse(readFileSync(file, "utf8")) as { deviceId?: string }) : null;
+    }, "device.json");
+    assert.match(device.deviceId ?? "", /^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/);
+
+    const remembered = await window.executeAsync<unknown>(`
+      const done = arguments[0];
+      window.__VELTRANE_HOST__.invoke("plugin:credentials|get", { service: "com.veltrane.desktop", account: "${EMAIL}" })
+        .then(done, (e) => done("error: " + e.message));`);
+    assert.equal(remembered, PASSWORD, "the password is in the keyring");
+    const logins = await window.execute<string | null>('return localStorage.getItem("vt.remembered-logins");');
+    assert.ok(logins !== null && logins.includes(EMAIL));
+    assert.ok(!logins.includes(PASSWORD), "never in local storage");
+  });
+});
