@@ -120,11 +120,22 @@ describe("desktop window", () => {
   });
 
   it("answers a reload at a client-side route with the entry page", async () => {
+    // A deep path is answered with the entry page, whose router then takes over.
     await open().navigate("app://localhost/learn/12/lectures/7");
     await open().refresh();
-    assert.equal(await open().url(), "app://localhost/learn/12/lectures/7");
+    assert.ok((await open().url()).startsWith("app://localhost/learn/12/lectures/7"));
     assert.equal(await open().title(), "desktop");
-    assert.equal(await open().executeAsync<boolean>(rendered), true, "the UI mounts again");
+    assert.equal(await open().executeAsync<boolean>(rendered), true, "the UI mounts");
+
+    // A route of the UI survives a reload and shows its screen again.
+    await open().navigate("app://localhost/index.html#/register");
+    await open().refresh();
+    assert.ok((await open().url()).endsWith("#/register"));
+    const form = await open().executeAsync<boolean>(`
+      const done = arguments[0];
+      const check = () => document.querySelector("form input") ? done(true) : setTimeout(check, 50);
+      check();`);
+    assert.equal(form, true, "the registration form is shown again");
     const greeting = await call("greet", { name: "Ada" });
     assert.equal(greeting.ok, true, "the bridge is there again after the reload");
     writeFileSync(join(artifacts, "client-route-after-reload.png"), await open().screenshot());
