@@ -3,31 +3,17 @@
 // the new password, a wrong code, a refused resend, and screenshots of the sign-in, code and
 // registration screens in both themes, each checked with axe.
 import assert from "node:assert/strict";
-import { mkdirSync } from "node:fs";
-import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
 
-import AxeBuilder from "@axe-core/playwright";
 import type { Browser, BrowserContext, Page } from "playwright-core";
 
+import { captureAndCheck } from "../support/accessibility.ts";
 import { launchChromium } from "../support/browser.ts";
 import { DEMO_PASSWORD, startStack, type Stack } from "../support/stack.ts";
 
-const ARTIFACTS = process.env.ARTIFACTS_DIR ?? "artifacts/e2e";
 const WRONG_CODE_TEXT = "Mã xác thực không đúng hoặc đã hết hạn.";
 
 type Theme = "light" | "dark";
-
-/** Saves a PNG of the page and fails on serious or critical axe findings. */
-async function captureAndCheck(page: Page, name: string): Promise<void> {
-  mkdirSync(ARTIFACTS, { recursive: true });
-  await page.screenshot({ path: join(ARTIFACTS, `${name}.png`), fullPage: true });
-  const results = await new AxeBuilder({ page }).analyze();
-  const severe = results.violations
-    .filter((violation) => violation.impact === "serious" || violation.impact === "critical")
-    .map((violation) => `${violation.id}: ${violation.nodes.map((node) => node.target.join(" ")).join(", ")}`);
-  assert.deepEqual(severe, [], `${name}: accessibility violations`);
-}
 
 /** A code that is certainly not `code`. */
 function otherCode(code: string): string {

@@ -8,7 +8,7 @@ import type { Browser, BrowserContext, Page } from "playwright-core";
 
 import { launchChromium } from "../support/browser.ts";
 import { DEMO_PASSWORD, startStack, type Stack } from "../support/stack.ts";
-import { captureAndCheck } from "./shell/accessibility.ts";
+import { captureAndCheck } from "../support/accessibility.ts";
 import { seedStorage, signInThroughApi, type Seed, type StoredSession } from "./shell/sign-in.ts";
 
 const ADMIN = "admin@veltrane.test";

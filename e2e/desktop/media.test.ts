@@ -8,7 +8,7 @@ import { after, before, describe, it } from "node:test";
 
 import { startLoopbackCdn, type LoopbackCdn } from "../support/loopback-cdn.ts";
 import { makeTestMedia } from "../support/test-media.ts";
-import { DesktopSession, startDriver } from "./webdriver.ts";
+import { openDesktopWindow, type DesktopSession, type DesktopWindow } from "./webdriver.ts";
 
 const binary = resolve(process.env.VELTRANE_BINARY ?? "build/host/veltrane");
 const REFERER = "https://app.veltrane.vn/";
@@ -39,11 +39,10 @@ type Played = { ok: true; width: number; height: number } | { ok: false; reason:
 
 describe("media in the desktop window", () => {
   let cdn: LoopbackCdn | undefined;
-  let driver: Awaited<ReturnType<typeof startDriver>> | undefined;
-  let session: DesktopSession | undefined;
+  let desktop: DesktopWindow | undefined;
   const open = (): DesktopSession => {
-    if (!session) throw new Error("no desktop session");
-    return session;
+    if (!desktop) throw new Error("no desktop window");
+    return desktop.session;
   };
 
   before(async () => {
@@ -52,13 +51,11 @@ describe("media in the desktop window", () => {
     cdn = await startLoopbackCdn(mediaRoot, REFERER);
     process.env.VELTRANE_CDN_ORIGIN = cdn.origin; // read by development builds of the host
     process.env.XDG_DATA_HOME = mkdtempSync(join(tmpdir(), "veltrane-media-"));
-    driver = await startDriver();
-    session = await DesktopSession.start(driver.url, binary, []);
+    desktop = await openDesktopWindow(binary);
   });
 
   after(async () => {
-    await session?.end().catch(() => undefined);
-    driver?.process.kill();
+    await desktop?.close();
     await cdn?.close();
   });
 

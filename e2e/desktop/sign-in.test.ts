@@ -9,7 +9,7 @@ import { after, before, describe, it } from "node:test";
 import type { FastifyInstance } from "fastify";
 
 import { buildServer } from "../../devserver/src/app.ts";
-import { DesktopSession, startDriver } from "./webdriver.ts";
+import { openDesktopWindow, type DesktopSession, type DesktopWindow } from "./webdriver.ts";
 
 const binary = resolve(process.env.VELTRANE_BINARY ?? "build/host/veltrane");
 const apiPort = Number(process.env.VELTRANE_API_PORT ?? 8787); // the port the built-in UI talks to
@@ -33,11 +33,10 @@ async function waitFor<T>(
 
 describe("sign-in in the desktop window", () => {
   let api: FastifyInstance | undefined;
-  let driver: Awaited<ReturnType<typeof startDriver>> | undefined;
-  let session: DesktopSession | undefined;
+  let desktop: DesktopWindow | undefined;
   const open = (): DesktopSession => {
-    if (!session) throw new Error("no desktop session");
-    return session;
+    if (!desktop) throw new Error("no desktop window");
+    return desktop.session;
   };
 
   before(async () => {
@@ -49,13 +48,11 @@ describe("sign-in in the desktop window", () => {
       seed: { demoPassword: PASSWORD },
     });
     process.env.XDG_DATA_HOME = dataHome;
-    driver = await startDriver();
-    session = await DesktopSession.start(driver.url, binary, []);
+    desktop = await openDesktopWindow(binary);
   });
 
   after(async () => {
-    await session?.end().catch(() => undefined);
-    driver?.process.kill();
+    await desktop?.close();
     await api?.close();
   });
 

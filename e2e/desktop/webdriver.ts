@@ -139,3 +139,26 @@ export async function startDriver(): Promise<{ url: string; process: ChildProces
   driver.kill();
   throw new Error("WebKitWebDriver did not start");
 }
+
+export interface DesktopWindow {
+  readonly session: DesktopSession;
+  close(): Promise<void>;
+}
+
+/** Starts the driver and the application's window under it; `close` ends both. */
+export async function openDesktopWindow(binary: string): Promise<DesktopWindow> {
+  const driver = await startDriver();
+  try {
+    const session = await DesktopSession.start(driver.url, binary, []);
+    return {
+      session,
+      async close() {
+        await session.end().catch(() => undefined);
+        driver.process.kill();
+      },
+    };
+  } catch (error) {
+    driver.process.kill();
+    throw error;
+  }
+}

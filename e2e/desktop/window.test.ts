@@ -6,7 +6,7 @@ import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { after, before, describe, it } from "node:test";
 
-import { DesktopSession, startDriver } from "./webdriver.ts";
+import { openDesktopWindow, type DesktopSession, type DesktopWindow } from "./webdriver.ts";
 
 const binary = resolve(process.env.VELTRANE_BINARY ?? "build/host/veltrane");
 const artifacts = resolve(process.env.ARTIFACTS_DIR ?? "artifacts/desktop");
@@ -28,24 +28,21 @@ const rendered = `
 type Outcome = { ok: true; value: unknown } | { ok: false; error: string };
 
 describe("desktop window", () => {
-  let driver: Awaited<ReturnType<typeof startDriver>> | undefined;
-  let session: DesktopSession | undefined;
+  let desktop: DesktopWindow | undefined;
   const open = (): DesktopSession => {
-    if (!session) throw new Error("no desktop session");
-    return session;
+    if (!desktop) throw new Error("no desktop window");
+    return desktop.session;
   };
   const call = (command: string, args: Record<string, unknown> = {}) =>
     open().executeAsync<Outcome>(invoke, [command, args]);
 
   before(async () => {
     mkdirSync(artifacts, { recursive: true });
-    driver = await startDriver();
-    session = await DesktopSession.start(driver.url, binary, []);
+    desktop = await openDesktopWindow(binary);
   });
 
   after(async () => {
-    await session?.end().catch(() => undefined);
-    driver?.process.kill();
+    await desktop?.close();
   });
 
   it("shows the built-in entry page with its bridge in place before page scripts", async () => {
