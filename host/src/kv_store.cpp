@@ -10,7 +10,17 @@ namespace veltrane {
 
 KvStore::KvStore(std::filesystem::path file, Scheduler& scheduler, Options options)
     : file_(std::move(file)), scheduler_(scheduler), options_(std::move(options)) {
+  sweep_interrupted_saves();
   read_file();
+}
+
+void KvStore::sweep_interrupted_saves() {
+  // Temporary files of a save that was interrupted (a crash, a power cut) are never read.
+  std::error_code ec;
+  const std::string temp_prefix = file_.filename().string() + std::string(kTempSuffix);
+  for (const auto& entry : std::filesystem::directory_iterator(file_.parent_path(), ec)) {
+    if (entry.path().filename().string().rfind(temp_prefix, 0) == 0) std::filesystem::remove(entry.path(), ec);
+  }
 }
 
 KvStore::~KvStore() {

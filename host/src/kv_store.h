@@ -55,6 +55,7 @@ class KvStore {
  private:
   void changed();
   void read_file();
+  void sweep_interrupted_saves();
 
   std::filesystem::path file_;
   Scheduler& scheduler_;

@@ -132,6 +132,17 @@ TEST_F(StoreTest, AnUnreadableFileIsMovedAsideAndTheStoreStartsEmpty) {
   EXPECT_EQ(Json::parse(read_file(file("device.json")))["deviceId"], "fresh");
 }
 
+TEST_F(StoreTest, LeftoversOfAnInterruptedSaveAreSweptAtLoad) {
+  std::filesystem::create_directories(file(""));
+  write_file(file("device.json"), R"({"deviceId":"kept"})");
+  write_file(file("device.json.tmp-4242-0"), R"({"deviceId":"half-writ)");
+  write_file(file("query-cache.json.tmp-4242-1"), "another store's");
+  const int rid = load("device.json");
+  EXPECT_EQ(ok("get", {{"rid", rid}, {"key", "deviceId"}}), Json::array({"kept", true}));
+  EXPECT_FALSE(std::filesystem::exists(file("device.json.tmp-4242-0")));
+  EXPECT_TRUE(std::filesystem::exists(file("query-cache.json.tmp-4242-1"))) << "other stores are left alone";
+}
+
 TEST_F(StoreTest, AFileHoldingSomethingOtherThanAnObjectCountsAsUnreadable) {
   std::filesystem::create_directories(file(""));
   write_file(file("device.json"), "[1,2,3]");
