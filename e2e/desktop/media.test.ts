@@ -84,6 +84,46 @@ describe("media in the desktop window", () => {
     assert.deepEqual(missing, { status: 403, body: "media: no file path" });
   });
 
+  // Both forms hand the CDN the same request target, or refuse the same way.
+  it("forwards crafted paths alike through the media scheme and the loopback form", async () => {
+    const base = await open().execute<string>("return window.__VELTRANE_HOST__.mediaBase;");
+    const paths = [
+      "/hello.txt?v=%2F%3F",
+      "/dir%2Fhello.txt",
+      "/a%3Fb.txt?x=%23y",
+      "/a%23b.txt",
+      "/a%40evil.example/x",
+      "/a//b.txt",
+      "/hello.txt?",
+      `/${"a".repeat(9000)}`,
+      `/${"%61".repeat(3000)}`,
+      "/%41%7e.txt",
+    ];
+    // Encoded unreserved characters are the same URL decoded, and reach the CDN decoded.
+    const expected = (path: string) => path.replace(/%(41|7e|61)/g, (_, hex: string) => String.fromCharCode(parseInt(hex, 16)));
+    const fetchBoth = `
+      const [first, second, done] = arguments;
+      const get = (url) => fetch(url).then(async (r) => [r.status, await r.text()], (e) => ["error", String(e)]);
+      get(first).then((a) => get(second).then((b) => done([a, b])));`;
+    for (const path of paths) {
+      const seenBefore = cdn?.requests.length ?? 0;
+      const [scheme, loopback] = await open().executeAsync<[unknown[], unknown[]]>(fetchBoth, [
+        `media://localhost${path}`,
+        `${base}${path}`,
+      ]);
+      const targets = (cdn?.requests ?? []).slice(seenBefore).map((r) => r.target);
+      const label = path.slice(0, 60);
+      assert.deepEqual(loopback, scheme, label);
+      if (targets.length === 0) {
+        assert.deepEqual(scheme, [403, "media: no file path"], label);
+      } else {
+        assert.equal(targets.length, 2, label);
+        assert.equal(targets[1], targets[0], label);
+        assert.equal(targets[0], expected(path), label);
+      }
+    }
+  });
+
   it("plays an MP4 file in a video element through the loopback form", async () => {
     const base = await open().execute<string>("return window.__VELTRANE_HOST__.mediaBase;");
     assert.match(base, /^http:\/\/127\.0\.0\.1:\d+\/[0-9a-f-]{36}$/);

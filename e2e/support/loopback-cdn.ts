@@ -13,7 +13,8 @@ const TYPES: Record<string, string> = {
 
 export interface LoopbackCdn {
   origin: string;
-  requests: { path: string; referer?: string; userAgent?: string; range?: string }[];
+  /** `target` is the request target exactly as sent; `path` its normalised path and query. */
+  requests: { path: string; target: string; referer?: string; userAgent?: string; range?: string }[];
   close(): Promise<void>;
 }
 
@@ -23,6 +24,7 @@ export async function startLoopbackCdn(root: string, referer: string): Promise<L
     const url = new URL(req.url ?? "/", "http://cdn.invalid");
     requests.push({
       path: url.pathname + url.search,
+      target: req.url ?? "",
       referer: req.headers.referer,
       userAgent: req.headers["user-agent"],
       range: req.headers.range,

@@ -1,5 +1,6 @@
 // The media scheme's request path → CDN URL step: whatever the web view sends, the URL the
-// proxy would fetch is on the CDN's origin, or the request is refused.
+// proxy would fetch is on the CDN's origin, or the request is refused. The loopback listener's
+// form of the same path gives the same request.
 #include <curl/curl.h>
 
 #include <cstdint>
@@ -34,6 +35,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto url = veltrane::media_proxy::cdn_url_for(kOrigin, uri);
     if (!url) continue;
     if (url->rfind(kOrigin + "/", 0) != 0 || host_of(*url) != "cdn.veltrane.vn") std::abort();
+  }
+
+  auto heard = veltrane::media_proxy::listener_request("GET /pfx" + tail + " HTTP/1.1\r\nRange: bytes=0-\r\n", "pfx");
+  if (auto* request = std::get_if<veltrane::media_proxy::Request>(&heard)) {
+    auto url = veltrane::media_proxy::cdn_url_for(kOrigin, request->uri);
+    if (url && (url->rfind(kOrigin + "/", 0) != 0 || host_of(*url) != "cdn.veltrane.vn")) std::abort();
+    // A target the request line carries whole reaches the proxy exactly as the scheme's path.
+    if (tail.find_first_of(" \r\n") == std::string::npos && request->uri != "media://localhost" + tail) std::abort();
   }
   return 0;
 }

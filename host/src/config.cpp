@@ -80,7 +80,8 @@ AppConfig build_config() {
   config.updater.pubkey = build::kUpdaterPubkey;
   config.media.cdn_host = build::kCdnHost;
   config.media.cdn_origin = std::string("https://") + build::kCdnHost;
-  if (build::kDevOverrides) {
+  config.development = build::kDevOverrides;
+  if (config.development) {
     // Development builds may point the media proxy at a CDN on this machine.
     if (const char* origin = std::getenv("VELTRANE_CDN_ORIGIN"); origin != nullptr && origin[0] != '\0') {
       config.media.cdn_origin = origin;

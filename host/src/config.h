@@ -68,6 +68,8 @@ struct AppConfig {
   std::string app_scheme = "app";
   std::string app_host = "localhost";
   std::string media_scheme = "media";
+  // Development builds take local overrides and WebDriver automation; releases never do.
+  bool development = false;
 
   std::string app_origin() const { return app_scheme + "://" + app_host; }
   std::string entry_url() const { return app_origin() + "/" + window.entry_page; }

@@ -1,6 +1,8 @@
 #include "dispatcher.h"
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "url.h"
 
@@ -36,8 +38,18 @@ bool has_type(const Json& value, ArgType type) {
     case ArgType::Number:
       return value.is_number();
     case ArgType::Integer:
-      if (value.is_number_integer()) return true;
-      return value.is_number_float() && std::trunc(value.get<double>()) == value.get<double>();
+      // Handlers read integers as int: anything a conversion could not hold exactly is refused.
+      if (value.is_number_unsigned()) return value.get<std::uint64_t>() <= std::numeric_limits<std::int32_t>::max();
+      if (value.is_number_integer()) {
+        const auto n = value.get<std::int64_t>();
+        return n >= std::numeric_limits<std::int32_t>::min() && n <= std::numeric_limits<std::int32_t>::max();
+      }
+      if (value.is_number_float()) {
+        const double d = value.get<double>();
+        return std::isfinite(d) && std::trunc(d) == d && d >= std::numeric_limits<std::int32_t>::min() &&
+               d <= std::numeric_limits<std::int32_t>::max();
+      }
+      return false;
     case ArgType::Object:
       return value.is_object();
     case ArgType::Array:

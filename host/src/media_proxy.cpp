@@ -5,6 +5,7 @@
 #include <array>
 #include <cctype>
 
+#include "net_address.h"
 #include "url.h"
 
 namespace veltrane::media_proxy {
@@ -27,6 +28,37 @@ bool has_control_characters(std::string_view s) {
     if (c < 0x20 || c == 0x7f) return true;
   }
   return false;
+}
+
+bool is_unreserved(int c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+         c == '_' || c == '~';
+}
+
+int hex_digit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Decodes only percent-encoded unreserved characters, which mean the same decoded; every
+// other byte, reserved delimiters included, stays as written.
+std::string decode_unreserved(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size()) {
+      const int hi = hex_digit(text[i + 1]), lo = hex_digit(text[i + 2]);
+      if (hi >= 0 && lo >= 0 && is_unreserved(hi * 16 + lo)) {
+        out.push_back(static_cast<char>(hi * 16 + lo));
+        i += 2;
+        continue;
+      }
+    }
+    out.push_back(text[i]);
+  }
+  return out;
 }
 
 struct CurlUrl {
@@ -61,7 +93,10 @@ Response preflight() {
 std::optional<std::string> cdn_url_for(std::string_view cdn_origin, std::string_view request_uri) {
   auto parts = parse_url(request_uri);
   if (!parts) return std::nullopt;
-  const std::string& path = parts->path;
+  // The web view's own HTTP client decodes encoded unreserved characters ("%61" → "a") before
+  // a request reaches the loopback listener; doing the same here keeps both forms identical.
+  const std::string path = decode_unreserved(parts->path);
+  if (parts->query) parts->query = decode_unreserved(*parts->query);
   if (path.size() < 2 || path.front() != '/' || path.size() > kMaxPathLength) return std::nullopt;
   if (has_control_characters(path) || (parts->query && has_control_characters(*parts->query))) return std::nullopt;
 
@@ -81,6 +116,60 @@ std::optional<std::string> cdn_url_for(std::string_view cdn_origin, std::string_
   if (origin != cdn_origin) return std::nullopt;
   // An empty query ("a.mp4?") is kept as written; curl would drop the lone "?".
   return url;
+}
+
+namespace {
+
+bool is_loopback_origin(std::string_view origin) {
+  auto parts = parse_url(origin);
+  if (!parts) return false;
+  const std::string& host = parts->host;
+  if (host == "localhost" || host == "[::1]") return true;
+  return host.rfind("127.", 0) == 0 && is_public_address_text(host).has_value();
+}
+
+}  // namespace
+
+RedirectVerdict redirect_verdict(std::string_view cdn_origin, bool development, const std::string& to) {
+  using Kind = RedirectVerdict::Kind;
+  auto target = origin_of(to);
+  if (!target) return {Kind::Refuse, "the redirect target is not a valid URL"};
+  if (development && *target == cdn_origin && is_loopback_origin(cdn_origin)) return {Kind::Follow, {}};
+  if (parse_url(to)->scheme != "https") return {Kind::Refuse, "only https redirects are followed (" + *target + ")"};
+  return {Kind::FollowIfPublic, {}};
+}
+
+std::variant<Request, Response> listener_request(std::string_view head, std::string_view prefix) {
+  const auto line_end = head.find("\r\n");
+  const std::string_view line = head.substr(0, line_end);
+  const auto first_space = line.find(' ');
+  const auto last_space = line.rfind(' ');
+  if (first_space == std::string_view::npos || last_space <= first_space ||
+      line.substr(last_space + 1).rfind("HTTP/1.", 0) != 0) {
+    return plain(400, "media: bad request");
+  }
+  Request request;
+  request.method = std::string(line.substr(0, first_space));
+  const std::string_view target = line.substr(first_space + 1, last_space - first_space - 1);
+  const std::string expected = "/" + std::string(prefix);
+  if (target.rfind(expected, 0) != 0) return plain(404, "media: not found");
+  const std::string_view rest = target.substr(expected.size());
+  if (!rest.empty() && rest.front() != '/' && rest.front() != '?') return plain(404, "media: not found");
+  request.uri = "media://localhost" + std::string(rest);
+
+  std::string_view headers = line_end == std::string_view::npos ? std::string_view{} : head.substr(line_end + 2);
+  while (!headers.empty()) {
+    const auto end = headers.find("\r\n");
+    const std::string_view field = headers.substr(0, end);
+    headers = end == std::string_view::npos ? std::string_view{} : headers.substr(end + 2);
+    const auto colon = field.find(':');
+    if (colon == std::string_view::npos || !same_name(field.substr(0, colon), "Range")) continue;
+    std::string_view value = field.substr(colon + 1);
+    while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+    while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
+    request.range = std::string(value);
+  }
+  return request;
 }
 
 Response proxied(HttpResponse cdn, bool head) {
@@ -104,7 +193,11 @@ Response proxied(HttpResponse cdn, bool head) {
 Proxy::Proxy(Settings settings, MainThread& main_thread, ClientFactory make_client)
     : settings_(std::move(settings)), main_thread_(main_thread), make_client_(std::move(make_client)) {
   if (!make_client_) {
-    make_client_ = [](const std::string& user_agent) { return std::make_unique<HttpClient>(user_agent); };
+    make_client_ = [origin = settings_.cdn_origin, development = settings_.development](const std::string& agent) {
+      return std::make_unique<HttpClient>(agent, [origin, development](const std::string&, const std::string& to) {
+        return redirect_verdict(origin, development, to);
+      });
+    };
   }
 }
 

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "http_client.h"
 #include "main_thread.h"
@@ -33,6 +34,8 @@ struct Settings {
   std::string referer;                         // sent as Referer
   std::string user_agent;                      // the shared client's User-Agent
   std::function<void(std::string_view)> warn;  // the log sink for warning records
+  // Development builds whose CDN is on this machine may be redirected within that origin.
+  bool development = false;
 };
 
 // A short text answer.
@@ -44,6 +47,17 @@ Response preflight();
 std::optional<std::string> cdn_url_for(std::string_view cdn_origin, std::string_view request_uri);
 // Builds the page's answer from the CDN's (the copied headers, in order, and the length).
 Response proxied(HttpResponse cdn, bool head);
+
+// Which CDN redirects are followed: only to https (so never from https down to http) and only
+// to public addresses; a development build whose CDN origin is on this machine may also be
+// redirected within that same origin.
+RedirectVerdict redirect_verdict(std::string_view cdn_origin, bool development, const std::string& to);
+
+// The loopback listener's form of a media request: `head` is the raw HTTP request head (request
+// line and headers) and `prefix` the listener's secret first path segment. Gives the request
+// the `media` scheme would have received for the same path and query, byte for byte, or the
+// listener's own refusal.
+std::variant<Request, Response> listener_request(std::string_view head, std::string_view prefix);
 
 class Proxy {
  public:

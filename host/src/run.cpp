@@ -42,7 +42,11 @@ int run() {
     auto args = command_line_args();
     platform::LaunchOptions options;
     for (std::size_t i = 0; i < args.size(); ++i) {
-      if (args[i] == "--automation") options.automation = true;
+      if (args[i] == "--automation") {
+        // WebDriver may drive the window, read its pages and call every command.
+        if (!config.development) fatal("--automation is only accepted by development builds");
+        options.automation = true;
+      }
       if (args[i] == "--report-load") options.report_load = true;
       if (args[i] == "--serve-ui") {
         std::string address = i + 1 < args.size() ? args[i + 1] : "127.0.0.1:0";

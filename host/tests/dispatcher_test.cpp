@@ -104,6 +104,17 @@ INSTANTIATE_TEST_SUITE_P(
                 "invalid args `flag` for command `probe`: expected a boolean"},
         BadArgs{"fraction_for_integer", with("count", 2.5),
                 "invalid args `count` for command `probe`: expected an integer"},
+        BadArgs{"integer_above_int32", with("count", 2147483648LL),
+                "invalid args `count` for command `probe`: expected an integer"},
+        BadArgs{"integer_below_int32", with("count", -2147483649LL),
+                "invalid args `count` for command `probe`: expected an integer"},
+        BadArgs{"unsigned_beyond_int64", with("count", 18446744073709551615ULL),
+                "invalid args `count` for command `probe`: expected an integer"},
+        BadArgs{"huge_double", with("count", 1e300), "invalid args `count` for command `probe`: expected an integer"},
+        BadArgs{"double_above_int32", with("count", 4294967296.0),
+                "invalid args `count` for command `probe`: expected an integer"},
+        BadArgs{"negative_fraction", with("count", -0.5),
+                "invalid args `count` for command `probe`: expected an integer"},
         BadArgs{"string_for_number", with("ratio", "1"), "invalid args `ratio` for command `probe`: expected a number"},
         BadArgs{"array_for_object", with("options", Json::array()),
                 "invalid args `options` for command `probe`: expected an object"},
@@ -124,6 +135,13 @@ TEST_F(DispatcherTest, AcceptsWellTypedArguments) {
   auto outcome = call("probe", args);
   EXPECT_TRUE(outcome.ok) << outcome.error;
   EXPECT_EQ(probe_runs_, 1);
+}
+
+TEST_F(DispatcherTest, AcceptsIntegersAtTheEdgesOfTheRange) {
+  for (const Json& count : {Json(2147483647), Json(-2147483648LL), Json(2147483647.0), Json(-2147483648.0), Json(0u)}) {
+    EXPECT_TRUE(call("probe", with("count", count)).ok) << count.dump();
+  }
+  EXPECT_EQ(probe_runs_, 5);
 }
 
 TEST_F(DispatcherTest, GreetWithAWrongTypeNamesCommandAndArgument) {

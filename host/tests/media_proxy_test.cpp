@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <map>
 #include <thread>
 
 #include "support/loopback_http.h"
@@ -64,7 +65,8 @@ class MediaProxyTest : public ::testing::Test {
  protected:
   MediaProxyTest()
       : cdn_(cdn_answer),
-        proxy_({cdn_.origin(), kReferer, kUserAgent, [this](std::string_view w) { warnings_.emplace_back(w); }},
+        proxy_({cdn_.origin(), kReferer, kUserAgent, [this](std::string_view w) { warnings_.emplace_back(w); },
+                /*development=*/true},
                main_) {}
 
   Response fetch(const std::string& method, const std::string& uri, std::optional<std::string> range = {}) {
@@ -278,6 +280,180 @@ TEST(MediaProxyPaths, CraftedPathsNeverLeaveTheCdn) {
   for (const auto& uri : attacks) proxy.handle({"GET", uri, {}}, [&](Response) { ++answered; });
   ASSERT_TRUE(main.run_until([&] { return answered == attacks.size(); }));
   EXPECT_EQ(evil.request_count(), 0u);
+}
+
+// Redirects of the CDN: only to https, never into this machine or its network. A development
+// CDN on this machine may redirect within its own origin.
+class MediaProxyRedirects : public ::testing::Test {
+ protected:
+  MediaProxyRedirects()
+      : target_([](const ReceivedRequest&) { return http_answer(200, {}, "reached"); }),
+        cdn_([this](const ReceivedRequest& r) { return redirect_for(r.target); }) {}
+
+  std::string redirect_for(const std::string& path) {
+    const std::string port = std::to_string(target_.port());
+    const std::map<std::string, std::string> locations = {
+        {"/to-other-port", "http://127.0.0.1:" + port + "/x"},
+        {"/to-https-loopback", "https://127.0.0.1:" + port + "/x"},
+        {"/to-https-localhost", "https://localhost:" + port + "/x"},
+        {"/to-https-mapped", "https://[::ffff:127.0.0.1]:" + port + "/x"},
+        {"/to-plain-http", "http://cdn-mirror.example/x"},
+        {"/within-origin", "/final.ts"},
+    };
+    if (auto it = locations.find(path); it != locations.end()) return http_answer(302, {{"Location", it->second}}, "");
+    return http_answer(200, {{"Content-Type", "video/mp2t"}}, "segment");
+  }
+
+  Response fetch(bool development, const std::string& path) {
+    QueueMainThread main;
+    Proxy proxy(
+        {cdn_.origin(), kReferer, kUserAgent, [this](std::string_view w) { warnings_.emplace_back(w); }, development},
+        main);
+    std::optional<Response> answer;
+    proxy.handle({"GET", "media://localhost" + path, {}}, [&](Response r) { answer = std::move(r); });
+    EXPECT_TRUE(main.run_until([&] { return answer.has_value(); })) << path;
+    return answer.value_or(Response{0, {}, {}});
+  }
+
+  LoopbackHttpServer target_;
+  LoopbackHttpServer cdn_;
+  std::vector<std::string> warnings_;
+};
+
+TEST_F(MediaProxyRedirects, RefusedRedirectsAre502WithoutAnyRequestToTheTarget) {
+  for (bool development : {false, true}) {
+    for (const char* path :
+         {"/to-other-port", "/to-https-loopback", "/to-https-localhost", "/to-https-mapped", "/to-plain-http"}) {
+      warnings_.clear();
+      Response r = fetch(development, path);
+      EXPECT_EQ(r.status, 502) << path << " development=" << development;
+      EXPECT_EQ(r.body, "media: the CDN could not be reached");
+      ASSERT_EQ(warnings_.size(), 1u) << path;
+      EXPECT_NE(warnings_[0].find("redirect refused"), std::string::npos) << warnings_[0];
+    }
+  }
+  EXPECT_EQ(target_.request_count(), 0u);
+}
+
+TEST_F(MediaProxyRedirects, ADevelopmentCdnOnThisMachineMayRedirectWithinItsOrigin) {
+  Response r = fetch(true, "/within-origin");
+  EXPECT_EQ(r.status, 200);
+  EXPECT_EQ(r.body, "segment");
+  EXPECT_EQ(fetch(false, "/within-origin").status, 502) << "a release build follows only https redirects";
+}
+
+TEST(MediaProxyRedirectRules, OnlyHttpsAndPublicTargetsAreFollowed) {
+  using Kind = RedirectVerdict::Kind;
+  struct Case {
+    const char* origin;
+    bool development;
+    const char* to;
+    Kind kind;
+  };
+  const Case cases[] = {
+      {"https://cdn.veltrane.vn", false, "https://edge.cdn.example/a.ts", Kind::FollowIfPublic},
+      {"https://cdn.veltrane.vn", false, "https://cdn.veltrane.vn/b.ts", Kind::FollowIfPublic},
+      {"https://cdn.veltrane.vn", false, "http://cdn.veltrane.vn/b.ts", Kind::Refuse},
+      {"https://cdn.veltrane.vn", true, "http://edge.cdn.example/a.ts", Kind::Refuse},
+      {"https://cdn.veltrane.vn", false, "ftp://cdn.veltrane.vn/a.ts", Kind::Refuse},
+      {"https://cdn.veltrane.vn", false, "https://user@cdn.veltrane.vn/a.ts", Kind::Refuse},
+      {"https://cdn.veltrane.vn", false, "not a url", Kind::Refuse},
+      {"http://127.0.0.1:8788", true, "http://127.0.0.1:8788/a.ts", Kind::Follow},
+      {"http://127.0.0.1:8788", false, "http://127.0.0.1:8788/a.ts", Kind::Refuse},
+      {"http://127.0.0.1:8788", true, "http://127.0.0.1:8789/a.ts", Kind::Refuse},
+      {"http://127.0.0.1:8788", true, "https://127.0.0.1:8789/a.ts", Kind::FollowIfPublic},
+      {"http://cdn.test:8788", true, "http://cdn.test:8788/a.ts", Kind::Refuse},  // not on this machine
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(redirect_verdict(c.origin, c.development, c.to).kind, c.kind) << c.origin << " -> " << c.to;
+  }
+}
+
+// The loopback listener hands the proxy the raw request target: a crafted path reaches the
+// CDN exactly as it does through the `media` scheme, or is refused the same way.
+TEST(MediaProxyListener, BothFormsSendTheSameRequestOrTheSameRefusal) {
+  LoopbackHttpServer cdn([](const ReceivedRequest&) { return http_answer(200, {}, "ok"); });
+  QueueMainThread main;
+  Proxy proxy({cdn.origin(), kReferer, kUserAgent, {}, true}, main);
+  const std::string prefix = "6f1c0b1e-3a52-4d5e-9b7a-1f2e3d4c5b6a";
+  auto through = [&](const std::variant<Request, Response>& request) {
+    if (auto* refusal = std::get_if<Response>(&request)) return std::make_pair(*refusal, std::string("<no request>"));
+    const std::size_t before = cdn.request_count();
+    std::optional<Response> answer;
+    proxy.handle(std::get<Request>(request), [&](Response r) { answer = std::move(r); });
+    EXPECT_TRUE(main.run_until([&] { return answer.has_value(); }));
+    auto seen = cdn.requests();
+    std::string target = seen.size() > before
+                             ? seen.back().method + " " + seen.back().target + " range=" +
+                                   (seen.back().headers.count("range") ? seen.back().headers.at("range") : "-")
+                             : "<no request>";
+    return std::make_pair(answer.value_or(Response{}), target);
+  };
+  const std::vector<std::string> paths = {
+      "/a%2Fb.ts",
+      "/a%3Fb.ts?x=%23y",
+      "/a%23b.ts",
+      "/a%40b.ts",
+      "/@evil.example/x",
+      "/%2F%2Fevil/x",
+      "/%2e%2e/x.ts",
+      "/a/../../b.ts",
+      "/a/%2e%2e/b",
+      "/a//b.ts",
+      "/%41%7e.ts",
+      "/a.ts?",
+      "/a.ts?v=2&w=%2F",
+      "/a%00b.ts",
+      "/a%25.ts",
+      "/a\\b.ts",
+      "/",
+      "",
+      "?x=1",
+      "/" + std::string(9000, 'a'),
+      "/" +
+          [] {
+            std::string encoded;
+            for (int i = 0; i < 3000; ++i) encoded += "%61";  // short once decoded, too long as sent
+            return encoded;
+          }(),
+  };
+  for (const std::string& path : paths) {
+    for (const char* method : {"GET", "HEAD"}) {
+      auto scheme = through(Request{method, "media://localhost" + path, std::string("bytes=0-3")});
+      auto listener = through(listener_request(
+          std::string(method) + " /" + prefix + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nrange:  bytes=0-3 \r\n",
+          prefix));
+      EXPECT_EQ(listener.second, scheme.second) << method << " " << path.substr(0, 80);
+      EXPECT_EQ(listener.first.status, scheme.first.status) << method << " " << path.substr(0, 80);
+      EXPECT_EQ(listener.first.body, scheme.first.body) << method << " " << path.substr(0, 80);
+    }
+  }
+  EXPECT_GT(cdn.request_count(), 10u) << "most of these paths do reach the CDN";
+}
+
+TEST(MediaProxyListener, RefusesWhatIsNotItsOwn) {
+  const std::string prefix = "pfx";
+  struct Case {
+    std::string head;
+    int status;
+  };
+  const Case cases[] = {
+      {"GET /other/a.ts HTTP/1.1\r\n", 404},
+      {"GET /pfxa.ts HTTP/1.1\r\n", 404},
+      {"GET http://127.0.0.1/pfx/a.ts HTTP/1.1\r\n", 404},
+      {"GET /pfx/a.ts\r\n", 400},
+      {"GET\r\n", 400},
+      {"", 400},
+  };
+  for (const Case& c : cases) {
+    auto request = listener_request(c.head, prefix);
+    ASSERT_TRUE(std::holds_alternative<Response>(request)) << c.head;
+    EXPECT_EQ(std::get<Response>(request).status, c.status) << c.head;
+  }
+  auto ok = listener_request("OPTIONS /pfx/a.ts HTTP/1.1\r\n", prefix);
+  ASSERT_TRUE(std::holds_alternative<Request>(ok));
+  EXPECT_EQ(std::get<Request>(ok).uri, "media://localhost/a.ts");
+  EXPECT_EQ(std::get<Request>(ok).range, std::nullopt);
 }
 
 }  // namespace

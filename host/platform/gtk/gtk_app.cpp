@@ -4,8 +4,10 @@
 #include <webkit/webkit.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
+#include "bridge_message.h"
 #include "credentials.h"
 #include "dispatcher.h"
 #include "fatal.h"
@@ -28,6 +30,7 @@ namespace {
 using platform::LaunchOptions;
 
 constexpr const char* kHandlerName = "veltrane";
+constexpr const char* kBridgeWorld = "veltrane-bridge";  // the isolated world of the bridge's relay
 
 struct GFreeDeleter {
   void operator()(void* p) const { g_free(p); }
@@ -106,14 +109,18 @@ void serve_app_resource(WebKitURISchemeRequest* request, gpointer user_data) {
 // --- the command bridge --------------------------------------------------------------
 
 void reply_with(WebKitScriptMessageReply* reply, JSCContext* context, const CommandOutcome& outcome) {
-  if (outcome.ok) {
-    const std::string text = outcome.value.dump();
-    JSCValue* value = jsc_value_new_from_json(context, text.c_str());
-    webkit_script_message_reply_return_value(reply, value);
-    g_object_unref(value);
-  } else {
-    webkit_script_message_reply_return_error_message(reply, outcome.error.c_str());
+  if (!outcome.ok) {
+    webkit_script_message_reply_return_error_message(reply, rejection_text(outcome.error).c_str());
+    return;
   }
+  auto json = reply_json(outcome);
+  if (auto* refusal = std::get_if<1>(&json)) {
+    webkit_script_message_reply_return_error_message(reply, refusal->c_str());
+    return;
+  }
+  JSCValue* value = jsc_value_new_from_json(context, std::get<0>(json).c_str());
+  webkit_script_message_reply_return_value(reply, value);
+  g_object_unref(value);
 }
 
 gboolean on_bridge_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
@@ -125,12 +132,12 @@ gboolean on_bridge_message(WebKitUserContentManager*, JSCValue* message, WebKitS
     return TRUE;
   }
   GCharPtr text(jsc_value_to_string(message));
-  auto parsed = Json::parse(text.get(), nullptr, false);
-  if (parsed.is_discarded() || !parsed.is_object() || !parsed["command"].is_string() ||
-      parsed.value("token", std::string()) != app->bridge_token) {
-    webkit_script_message_reply_return_error_message(reply, "malformed command message");
+  auto read = read_bridge_message(text.get(), app->bridge_token, app->config.app_origin());
+  if (auto* refusal = std::get_if<std::string>(&read)) {
+    webkit_script_message_reply_return_error_message(reply, rejection_text(*refusal).c_str());
     return TRUE;
   }
+  auto& call = std::get<BridgeCall>(read);
   CallContext caller;
   caller.window_label = app->config.window.label;
   const char* uri = app->view != nullptr ? webkit_web_view_get_uri(app->view) : nullptr;
@@ -139,12 +146,11 @@ gboolean on_bridge_message(WebKitUserContentManager*, JSCValue* message, WebKitS
 
   webkit_script_message_reply_ref(reply);
   g_object_ref(context);
-  app->dispatcher.dispatch(caller, parsed["command"].get<std::string>(), parsed.value("args", Json(nullptr)),
-                           [reply, context](CommandOutcome outcome) {
-                             reply_with(reply, context, outcome);
-                             webkit_script_message_reply_unref(reply);
-                             g_object_unref(context);
-                           });
+  app->dispatcher.dispatch(caller, call.command, call.args, [reply, context](CommandOutcome outcome) {
+    reply_with(reply, context, outcome);
+    webkit_script_message_reply_unref(reply);
+    g_object_unref(context);
+  });
   return TRUE;
 }
 
@@ -204,13 +210,18 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
   return TRUE;
 }
 
+// The main frame never loads a foreign document: the content rules refuse it before any request
+// is sent. Should one still begin, it is stopped, and one that shows is replaced by the app.
 void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer user_data) {
   auto* app = static_cast<App*>(user_data);
   const char* uri = webkit_web_view_get_uri(view);
   std::string current = uri != nullptr ? uri : "";
-  if (event == WEBKIT_LOAD_STARTED && !current.empty() && current != "about:blank" &&
-      !is_app_page(app->config, current)) {
+  const bool foreign = !current.empty() && current != "about:blank" && !is_app_page(app->config, current);
+  if (foreign && event == WEBKIT_LOAD_STARTED) {
     webkit_web_view_stop_loading(view);
+    return;
+  }
+  if (foreign && event == WEBKIT_LOAD_COMMITTED) {
     webkit_web_view_load_uri(view, app->config.entry_url().c_str());
     return;
   }
@@ -221,16 +232,71 @@ void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer user_d
   }
 }
 
+// A refused foreign load leaves the app's page as it was, without WebKit's error page.
+gboolean on_load_failed(WebKitWebView*, WebKitLoadEvent, const char* failing_uri, GError*, gpointer user_data) {
+  auto* app = static_cast<App*>(user_data);
+  return failing_uri != nullptr && !is_app_page(app->config, failing_uri) ? TRUE : FALSE;
+}
+
+// Content rules of the web view: a document in the top frame comes from the app's own origin
+// (or is blank); frames may still show foreign players.
+std::string top_frame_rules(const AppConfig& config) {
+  const std::string app = "^" + config.app_scheme + "://" + config.app_host + "/";
+  return R"([{"trigger":{"url-filter":".*","resource-type":["document"],"load-context":["top-frame"]},)"
+         R"("action":{"type":"block"}},)"
+         R"({"trigger":{"url-filter":")" +
+         app +
+         R"(","resource-type":["document"],"load-context":["top-frame"]},)"
+         R"("action":{"type":"ignore-previous-rules"}},)"
+         R"({"trigger":{"url-filter":"^about:","resource-type":["document"],"load-context":["top-frame"]},)"
+         R"("action":{"type":"ignore-previous-rules"}}])";
+}
+
+// Compiles the content rules, adds them to the view and only then loads the entry page.
+void load_entry_behind_rules(App& app) {
+  const auto folder = (app_data_dir(app.config.identity.bundle_id) / "content-rules").string();
+  WebKitUserContentFilterStore* store = webkit_user_content_filter_store_new(folder.c_str());
+  const std::string rules = top_frame_rules(app.config);
+  GBytes* source = g_bytes_new(rules.data(), rules.size());
+  webkit_user_content_filter_store_save(
+      store, "top-frame-origin", source, nullptr,
+      +[](GObject* object, GAsyncResult* result, gpointer data) {
+        auto* a = static_cast<App*>(data);
+        GError* error = nullptr;
+        WebKitUserContentFilter* filter =
+            webkit_user_content_filter_store_save_finish(WEBKIT_USER_CONTENT_FILTER_STORE(object), result, &error);
+        if (filter == nullptr) {
+          std::string message = error != nullptr ? error->message : "unknown error";
+          if (error != nullptr) g_error_free(error);
+          fatal("cannot compile the navigation rules: " + message);
+        }
+        webkit_user_content_manager_add_filter(webkit_web_view_get_user_content_manager(a->view), filter);
+        webkit_user_content_filter_unref(filter);
+        webkit_web_view_load_uri(a->view, a->config.entry_url().c_str());
+      },
+      &app);
+  g_bytes_unref(source);
+  g_object_unref(store);
+}
+
 // --- window --------------------------------------------------------------------------
 
 WebKitWebView* create_web_view(App& app) {
   WebKitUserContentManager* content = webkit_user_content_manager_new();
-  const std::string script = bridge_script(kHandlerName, app.bridge_token, "linux", app.media_listener->base());
-  WebKitUserScript* user_script = webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                                         WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-  webkit_user_content_manager_add_script(content, user_script);
-  webkit_user_script_unref(user_script);
-  webkit_user_content_manager_register_script_message_handler_with_reply(content, kHandlerName, nullptr);
+  const std::string app_pages = app.config.app_origin() + "/*";
+  const char* const allow[] = {app_pages.c_str(), nullptr};
+  const std::string page_script = bridge_page_script("linux", app.media_listener->base());
+  const std::string relay_script = bridge_relay_script(kHandlerName, app.bridge_token);
+  WebKitUserScript* page = webkit_user_script_new(page_script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                  WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
+  WebKitUserScript* relay =
+      webkit_user_script_new_for_world(relay_script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kBridgeWorld, allow, nullptr);
+  webkit_user_content_manager_add_script(content, relay);
+  webkit_user_content_manager_add_script(content, page);
+  webkit_user_script_unref(relay);
+  webkit_user_script_unref(page);
+  webkit_user_content_manager_register_script_message_handler_with_reply(content, kHandlerName, kBridgeWorld);
   g_signal_connect(content, "script-message-with-reply-received::veltrane", G_CALLBACK(on_bridge_message), &app);
 
   const auto data_dir = app_data_dir(app.config.identity.bundle_id);
@@ -249,6 +315,7 @@ WebKitWebView* create_web_view(App& app) {
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
   g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), &app);
   g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), &app);
+  g_signal_connect(view, "load-failed", G_CALLBACK(on_load_failed), &app);
   return view;
 }
 
@@ -277,7 +344,7 @@ void on_activate(GtkApplication* gtk_app, gpointer user_data) {
                    }),
                    app);
   gtk_window_set_child(app->window, GTK_WIDGET(app->view));
-  webkit_web_view_load_uri(app->view, app->config.entry_url().c_str());
+  load_entry_behind_rules(*app);
   if (w.visible) gtk_window_present(app->window);
 }
 
@@ -307,6 +374,17 @@ int run_window_app(const AppConfig& config, const ResourceTable& resources, cons
                    const std::vector<std::string>& args) {
   App app(config, resources, options);
   app.bridge_token = gtk::random_token();
+  if (config.development) {
+    // Lets the window tests play a frame that somehow learnt the token.
+    const char* fixed = std::getenv("VELTRANE_BRIDGE_TOKEN");
+    if (fixed != nullptr && *fixed != '\0') {
+      const std::string token = fixed;
+      if (token.find_first_not_of("0123456789abcdefABCDEF-") != std::string::npos) {
+        fatal("VELTRANE_BRIDGE_TOKEN may hold only hexadecimal digits and '-'");
+      }
+      app.bridge_token = token;
+    }
+  }
 
   app.stores = std::make_unique<StoreService>(app_data_dir(config.identity.bundle_id), app.scheduler);
   app.stores->register_commands(app.dispatcher);
@@ -335,7 +413,8 @@ int run_window_app(const AppConfig& config, const ResourceTable& resources, cons
                             [](std::string_view warning) {
                               std::fprintf(stderr, "[WARN app_lib::media_proxy] %.*s\n",
                                            static_cast<int>(warning.size()), warning.data());
-                            }},
+                            },
+                            config.development},
       app.main_thread);
   gtk::register_media_scheme(context, config.media_scheme, *app.media);
   app.media_listener = std::make_unique<gtk::MediaListener>(*app.media);
