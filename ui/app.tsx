@@ -2,9 +2,9 @@ import { createHashRouter } from "react-router";
 import { RouterProvider } from "react-router/dom";
 import { CoreProviders } from "./core/providers";
 import type { Navigate } from "./core/session";
-import { ShellExtensionsProvider } from "./core/shell";
-import { AppToaster } from "./core/ui";
-import { useUpdateNotifier } from "./core/updates";
+import { ShellExtensionsProvider } from "./core/shell/extensions";
+import { AppToaster } from "./core/ui/toasts";
+import { useUpdateNotifier } from "./core/updates/update-notifier";
 import { appRoutes, shellExtensions } from "./routes";
 
 // The route stays in the URL fragment, so the entry page is always the same document.

@@ -1,21 +1,19 @@
 // The route table of the UI: every screen behind its guards. This is the one
 // place where the features meet the shell; screens not built yet stand in as placeholders.
+// Pages and the shell itself load on demand, so the first screen loads only what it shows:
+// import them here through `lazyPage`, never directly.
 import type { ReactNode } from "react";
 import { Navigate, type RouteObject } from "react-router";
-import { guestAuthRoutes, openAuthRoutes } from "./auth";
+import { guestAuthRoutes, openAuthRoutes } from "./auth/routes";
 import type { SessionRole } from "./core/contract";
-import {
-  AppShell,
-  DesignSystemPage,
-  GuestOnly,
-  HomePage,
-  PlaceholderPage,
-  RequireOrg,
-  RequirePlatformAdmin,
-  RequireRole,
-  RequireSession,
-  type ShellExtensions,
-} from "./core/shell";
+import type { ShellExtensions } from "./core/shell/extensions";
+import { GuestOnly, RequireOrg, RequirePlatformAdmin, RequireRole, RequireSession } from "./core/shell/guards";
+import { lazyPage, PageSuspense } from "./core/shell/lazy-page";
+
+const AppShell = lazyPage(async () => (await import("./core/shell/app-shell")).AppShell);
+const HomePage = lazyPage(async () => (await import("./core/shell/home-page")).HomePage);
+const DesignSystemPage = lazyPage(async () => (await import("./core/shell/design-system-page")).DesignSystemPage);
+const PlaceholderPage = lazyPage(async () => (await import("./core/shell/placeholder-page")).PlaceholderPage);
 
 const STAFF: readonly SessionRole[] = ["admin", "teacher"];
 const STUDENT: readonly SessionRole[] = ["student"];
@@ -43,8 +41,15 @@ function shellPages(paths: readonly string[], page: ReactNode, guards?: Guards):
 const placeholder = (name: string) => <PlaceholderPage name={name} />;
 
 const signedOutRoutes: RouteObject[] = [
-  ...guestAuthRoutes.map(({ path, element }) => ({ path, element: <GuestOnly>{element}</GuestOnly> })),
-  ...openAuthRoutes.map(({ path, element }) => ({ path, element })),
+  ...guestAuthRoutes.map(({ path, element }) => ({
+    path,
+    element: (
+      <GuestOnly>
+        <PageSuspense>{element}</PageSuspense>
+      </GuestOnly>
+    ),
+  })),
+  ...openAuthRoutes.map(({ path, element }) => ({ path, element: <PageSuspense>{element}</PageSuspense> })),
 ];
 
 const staffInOrg: Guards = { org: true, roles: STAFF };
@@ -129,13 +134,19 @@ export const appRoutes: RouteObject[] = [
   ...signedOutRoutes,
   {
     path: "/exams/:scheduleId/take",
-    element: <RequireSession>{guarded(placeholder("Làm bài thi"), { roles: STUDENT })}</RequireSession>,
+    element: (
+      <RequireSession>
+        <PageSuspense>{guarded(placeholder("Làm bài thi"), { roles: STUDENT })}</PageSuspense>
+      </RequireSession>
+    ),
   },
   {
     path: "/",
     element: (
       <RequireSession>
-        <AppShell />
+        <PageSuspense>
+          <AppShell />
+        </PageSuspense>
       </RequireSession>
     ),
     children: shellRoutes,

@@ -28,6 +28,10 @@ export default defineConfig({
     // Fonts always ship as files so the host's resource table lists each subset.
     assetsInlineLimit: (filePath) => (filePath.endsWith(".woff2") ? false : undefined),
     rolldownOptions: {
+      // The UI's own modules do nothing when imported but define things (only the entry renders),
+      // so an import through a folder's index file brings along only what is used. Without this, a
+      // page would also load every module that its index re-exports, and the code they import.
+      treeshake: { moduleSideEffects: [{ test: /[\\/]ui[\\/](?!main\.tsx$)[^?]*\.tsx?$/, sideEffects: false }] },
       output: {
         entryFileNames: "assets/[name]-[hash].js",
         chunkFileNames: "assets/[name]-[hash].js",

@@ -31,7 +31,7 @@ describe('renewal', () => {
   it('drops the workspace context: the renewed token carries the default context', async () => {
     const session = await signIn(server, 'gv.sua@veltrane.test');
     const entered = contextAnswerSchema.parse((await enter(session.accessToken, orgIdBySlug(server, 'veltrane'))).body.data);
-    expect(entered.org.slug).toBe('veltrane');
+    expect(entered.org?.slug).toBe('veltrane');
     const renewed = refreshAnswerSchema.parse((await refresh(session.refreshToken)).body.data);
     expect(renewed.user?.org).toBeNull();
     expect((await call(server, 'GET', '/dashboard/summary', { token: renewed.accessToken })).body.message).toBe(
@@ -123,7 +123,7 @@ describe('organisation context', () => {
     expect(entered.status).toBe(200);
     const context = contextAnswerSchema.parse(entered.body.data);
     expect(context.org).toMatchObject({ slug: 'sao-mai', role: 'teacher', permission: 'edit', isOwner: false });
-    expect(context.spaces.workspaces).toEqual([expect.objectContaining({ orgSlug: 'sao-mai', active: true })]);
+    expect(context.spaces?.workspaces).toEqual([expect.objectContaining({ orgSlug: 'sao-mai', active: true })]);
 
     const after = await call(server, 'GET', '/dashboard/summary', { token: context.accessToken });
     expect(after.status).toBe(200);

@@ -4,7 +4,7 @@ import { after, before, describe, it } from "node:test";
 
 import type { Browser } from "playwright-core";
 
-import { launchChromium } from "../support/browser.ts";
+import { BROWSER_TIME_ZONE, launchChromium } from "../support/browser.ts";
 import { startStack, type Stack } from "../support/stack.ts";
 
 describe("UI in a browser", () => {
@@ -27,6 +27,16 @@ describe("UI in a browser", () => {
     page.on("pageerror", (error) => errors.push(error.message));
     await page.goto(stack.uiUrl);
     assert.equal(await page.title(), "desktop");
+    // The page's local time is that zone's, in winter and in summer.
+    const inZone = await page.evaluate(
+      (zone) =>
+        [Date.UTC(2026, 0, 15, 12), Date.UTC(2026, 6, 15, 12)].every((instant) => {
+          const date = new Date(instant);
+          return date.toLocaleString("en-US") === date.toLocaleString("en-US", { timeZone: zone });
+        }),
+      BROWSER_TIME_ZONE,
+    );
+    assert.equal(inZone, true);
     await page.locator("#root > *").first().waitFor();
     await page.goto(new URL("learn/1/lectures/2", stack.uiUrl).href);
     await page.locator("#root > *").first().waitFor();

@@ -1,14 +1,10 @@
 import { apiRequest } from "../core/api";
-import type { InstitutionKind } from "../core/contract/registration";
+import { isRecord } from "../core/contract";
 import { parseSession, type Session } from "../core/session";
 import type { DeviceInfo } from "../core/device/device-info";
 
 // Signed-out calls carry an explicit empty token: no Authorization header, no renewal, no context retry.
 const SIGNED_OUT = { method: "POST", token: "" } as const;
-
-function isRecord(value: unknown): value is Record<string, unknown> {
-  return typeof value === "object" && value !== null && !Array.isArray(value);
-}
 
 function member(answer: unknown, name: string): unknown {
   return isRecord(answer) ? answer[name] : undefined;
@@ -74,11 +70,4 @@ export async function verifyResetCode(email: string, otp: string): Promise<strin
 
 export async function setNewPassword(email: string, resetToken: string, newPassword: string): Promise<void> {
   await apiRequest("/auth/password/reset", { ...SIGNED_OUT, body: { email, resetToken, newPassword } });
-}
-
-/** The names of the known institutions of a kind. Sent like any call, with the session's token if there is one. */
-export async function institutionNames(kind: InstitutionKind): Promise<string[]> {
-  const answer = await apiRequest(`/reference-institutions?type=${kind}`);
-  if (!Array.isArray(answer)) return [];
-  return answer.map((record) => member(record, "name")).filter((name): name is string => typeof name === "string");
 }

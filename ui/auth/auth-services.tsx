@@ -1,17 +1,14 @@
 import { createContext, useContext, type ReactNode } from "react";
 import { rememberedLogins, type RememberedLogins } from "../core/persistence";
-import { sonnerNotifier, type Notifier } from "../core/session";
 import { deviceInfo, type DeviceInfo } from "../core/device/device-info";
 
 /** What the signed-out screens work with besides the server: the running UI's, or doubles in tests. */
 export interface AuthServices {
-  readonly notify: Notifier;
   readonly rememberedLogins: Pick<RememberedLogins, "list" | "password" | "remember" | "forget">;
   readonly deviceInfo: () => Promise<DeviceInfo>;
 }
 
 const runningUi: AuthServices = {
-  notify: sonnerNotifier,
   rememberedLogins,
   deviceInfo: () => deviceInfo(),
 };

@@ -1,6 +1,6 @@
 import type { ReactNode } from "react";
-import { Button } from "./elements/button";
-import { FormAlert } from "./elements/form-alert";
+import { Button } from "../core/ui/button";
+import { FormAlert } from "../core/form";
 import { CODE_LENGTH, OtpInput } from "./otp-input";
 import { ResendCodeButton } from "./resend-code-button";
 import type { CodeEntry } from "./use-code-entry";

@@ -75,7 +75,7 @@ describe("sign-in code page", () => {
     await waitFor(() => {
       expect(page.requests("/auth/sessions/resend-otp").map((r) => r.body)).toEqual([{ email: EMAIL }]);
     });
-    expect(page.notify.toasts).toEqual([{ kind: "success", message: "Đã gửi lại mã xác thực. Vui lòng kiểm tra hộp thư." }]);
+    expect(page.toasts).toEqual([{ kind: "success", message: "Đã gửi lại mã xác thực. Vui lòng kiểm tra hộp thư." }]);
   });
 });
 
@@ -107,7 +107,7 @@ describe("e-mail verification page", () => {
       expect(landedAt(page.container)).toEqual(destination);
     });
     expect(page.requests("/auth/users/verify-email").map((r) => r.body)).toEqual([{ email: EMAIL, otp: "135790" }]);
-    expect(page.notify.toasts).toEqual(toasts);
+    expect(page.toasts).toEqual(toasts);
   });
 
   it.each([
@@ -125,6 +125,6 @@ describe("e-mail verification page", () => {
     await page.user.click(screen.getByRole("button", { name: "Gửi lại mã" }));
     expect(await screen.findByRole("button", { name: "Gửi lại mã sau 60s" })).toBeTruthy();
     expect(page.requests("/auth/users/resend-verification").map((r) => r.body)).toEqual([{ email: EMAIL }]);
-    expect(page.notify.toasts).toEqual([{ kind: "error", message: "Bạn đã yêu cầu quá nhiều lần. Vui lòng đợi một phút." }]);
+    expect(page.toasts).toEqual([{ kind: "error", message: "Bạn đã yêu cầu quá nhiều lần. Vui lòng đợi một phút." }]);
   });
 });

@@ -54,7 +54,7 @@ describe("password recovery", () => {
       { email: EMAIL, resetToken: "reset-1", newPassword: "mat-khau-moi-1" },
     ]);
     expect(page.server.requests.every((r) => r.headers.authorization === undefined)).toBe(true);
-    expect(page.notify.toasts).toEqual([{ kind: "success", message: "Đặt lại mật khẩu thành công. Vui lòng đăng nhập." }]);
+    expect(page.toasts).toEqual([{ kind: "success", message: "Đặt lại mật khẩu thành công. Vui lòng đăng nhập." }]);
   });
 
   it.each([
@@ -98,7 +98,7 @@ describe("password recovery", () => {
     await page.proveCode();
     await page.choosePassword();
     expect(await screen.findByRole("heading", { name: "Quên mật khẩu" })).toBeTruthy();
-    expect(page.notify.toasts).toEqual([{ kind: "error", message: "Phiên đặt lại đã hết hạn. Vui lòng thử lại." }]);
+    expect(page.toasts).toEqual([{ kind: "error", message: "Phiên đặt lại đã hết hạn. Vui lòng thử lại." }]);
     expect(landedAt(page.container)).toBeNull();
   });
 

@@ -6,16 +6,12 @@ import { z } from "zod";
 import { ApiError } from "../core/api";
 import { requestResetCode, setNewPassword, verifyResetCode } from "./auth-calls";
 import { AuthLayout } from "./auth-layout";
-import { useAuthServices } from "./auth-services";
 import { CodeForm } from "./code-form";
-import { Button } from "./elements/button";
-import { Field, Input } from "./elements/field";
-import { FormAlert } from "./elements/form-alert";
-import { TextLink } from "./elements/text-link";
+import { Button } from "../core/ui/button";
+import { checkConfirmation, confirmationField, emailField, Field, FormAlert, Input, newPasswordField, PasswordInput, TextLink } from "../core/form";
 import { TEXTS, emailCodeFailure, messageOr } from "./failure-texts";
-import { PasswordInput } from "./password-input";
-import { checkConfirmation, confirmationField, emailField, newPasswordField } from "./rules";
 import { useCodeEntry } from "./use-code-entry";
+import { toast } from "../core/ui/toast";
 
 export const RESET_DONE_TEXT = "Đặt lại mật khẩu thành công. Vui lòng đăng nhập.";
 
@@ -163,7 +159,6 @@ interface PasswordStepProps {
 }
 
 function PasswordStep({ email, resetToken, onExpired }: PasswordStepProps) {
-  const { notify } = useAuthServices();
   const navigate = useNavigate();
   const [formError, setFormError] = useState<string | null>(null);
   const form = useForm<NewPasswordValues>({
@@ -178,11 +173,11 @@ function PasswordStep({ email, resetToken, onExpired }: PasswordStepProps) {
     setFormError(null);
     try {
       await setNewPassword(email, resetToken, newPassword);
-      notify.success(RESET_DONE_TEXT);
+      toast.success(RESET_DONE_TEXT);
       void navigate("/login", { replace: true });
     } catch (error) {
       if (error instanceof ApiError && error.statusCode === 422) {
-        notify.error(TEXTS.resetExpired);
+        toast.error(TEXTS.resetExpired);
         onExpired();
       } else {
         setFormError(messageOr(error, TEXTS.resetFailed));

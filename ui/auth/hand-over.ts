@@ -1,4 +1,5 @@
 import { useLocation } from "react-router";
+import { isRecord } from "../core/contract";
 
 /** The navigation state that carries the e-mail from one signed-out screen to the next. */
 export interface EmailHandOver {
@@ -12,7 +13,7 @@ export function handOver(email: string): EmailHandOver {
 /** The e-mail handed over by the previous screen, or null when the page was opened without one. */
 export function useHandedOverEmail(): string | null {
   const state: unknown = useLocation().state;
-  if (typeof state !== "object" || state === null) return null;
-  const { email } = state as Partial<Record<keyof EmailHandOver, unknown>>;
+  if (!isRecord(state)) return null;
+  const { email } = state;
   return typeof email === "string" && email !== "" ? email : null;
 }

@@ -3,7 +3,5 @@ export { AuthLayout, type AuthLayoutProps } from "./auth-layout";
 export { AuthServicesProvider, useAuthServices, type AuthServices } from "./auth-services";
 // Shared with the account screens (linked-student switch, student profile) through the lead's wiring.
 export { deviceInfo, lookupLocation, type DeviceInfo } from "../core/device/device-info";
-export { InstitutionPicker, type InstitutionPickerProps } from "./institution-picker";
 export { OtpInput, type OtpInputProps } from "./otp-input";
 export { ResendCodeButton, type ResendCodeButtonProps } from "./resend-code-button";
-export { EMAIL_PATTERN, emailField } from "./rules";

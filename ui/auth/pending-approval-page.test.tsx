@@ -41,7 +41,7 @@ describe("approval waiting page", () => {
     });
     await userEvent.setup().click(screen.getByRole("button", { name: "Kiểm tra lại" }));
     await waitFor(() => {
-      expect(page.notify.toasts).toEqual(toasts);
+      expect(page.toasts).toEqual(toasts);
     });
     expect(landedAt(page.container)?.path ?? null).toBe(destination);
   });

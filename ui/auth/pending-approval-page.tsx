@@ -3,10 +3,10 @@ import { useRef, useState } from "react";
 import { Link, useNavigate } from "react-router";
 import { useSession } from "../core/session";
 import { AuthLayout } from "./auth-layout";
-import { useAuthServices } from "./auth-services";
-import { Button } from "./elements/button";
-import { TextLink } from "./elements/text-link";
+import { Button } from "../core/ui/button";
+import { TextLink } from "../core/form";
 import { useHandedOverEmail } from "./hand-over";
+import { toast } from "../core/ui/toast";
 
 export const APPROVED_TEXT = "Tài khoản đã được duyệt.";
 export const STILL_WAITING_TEXT = "Tài khoản vẫn đang chờ duyệt.";
@@ -15,7 +15,6 @@ export const STILL_WAITING_TEXT = "Tài khoản vẫn đang chờ duyệt.";
 export function PendingApprovalPage() {
   const email = useHandedOverEmail();
   const { session, refreshProfile } = useSession();
-  const { notify } = useAuthServices();
   const navigate = useNavigate();
   const [checking, setChecking] = useState(false);
   const running = useRef(false);
@@ -27,10 +26,10 @@ export function PendingApprovalPage() {
     try {
       const profile = await refreshProfile();
       if (profile?.status === "approved" || profile?.status === "active") {
-        notify.success(APPROVED_TEXT);
+        toast.success(APPROVED_TEXT);
         void navigate("/", { replace: true });
       } else {
-        notify.info(STILL_WAITING_TEXT);
+        toast.info(STILL_WAITING_TEXT);
       }
     } finally {
       running.current = false;

@@ -6,16 +6,11 @@ import { z } from "zod";
 import { ApiError } from "../core/api";
 import { register as sendRegistration, type Registration } from "./auth-calls";
 import { AuthLayout } from "./auth-layout";
-import { Button } from "./elements/button";
+import { Button } from "../core/ui/button";
 import { cn } from "../core/ui";
-import { Field, Input, inputClasses } from "./elements/field";
-import { FormAlert } from "./elements/form-alert";
-import { TextLink } from "./elements/text-link";
+import { checkConfirmation, confirmationField, emailField, Field, FormAlert, Input, inputClasses, InstitutionPicker, newPasswordField, PasswordInput, TextLink } from "../core/form";
 import { TEXTS, messageOr } from "./failure-texts";
 import { handOver } from "./hand-over";
-import { InstitutionPicker } from "./institution-picker";
-import { PasswordInput } from "./password-input";
-import { checkConfirmation, confirmationField, emailField, newPasswordField } from "./rules";
 
 const registrationSchema = z
   .object({

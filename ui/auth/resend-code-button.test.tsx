@@ -1,10 +1,8 @@
 import { act, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { ApiError } from "../core/api";
-import { recordingNotifier } from "../core/session/testing/harness";
-import { AuthServicesProvider } from "./auth-services";
+import { recordToasts } from "../core/ui/testing/record-toasts";
 import { ResendCodeButton } from "./resend-code-button";
-import { rememberedLoginsInMemory } from "./testing/auth-harness";
 
 beforeEach(() => {
   vi.useFakeTimers();
@@ -14,13 +12,8 @@ afterEach(() => {
 });
 
 function setUp(onResend: () => Promise<void>, disabled = false) {
-  const notify = recordingNotifier();
-  const services = { notify, rememberedLogins: rememberedLoginsInMemory().logins, deviceInfo: vi.fn() };
-  const view = render(
-    <AuthServicesProvider services={services}>
-      <ResendCodeButton onResend={onResend} disabled={disabled} />
-    </AuthServicesProvider>,
-  );
+  const toasts = recordToasts();
+  const view = render(<ResendCodeButton onResend={onResend} disabled={disabled} />);
   const button = () => screen.getByRole("button");
   /** Clicks and lets the request settle. */
   const click = () =>
@@ -28,7 +21,7 @@ function setUp(onResend: () => Promise<void>, disabled = false) {
       fireEvent.click(button());
       await Promise.resolve();
     });
-  return { notify, click, view, button };
+  return { toasts, click, view, button };
 }
 
 const apiError = (statusCode: number, message: string) => new ApiError({ statusCode, error: "Error", message });
@@ -36,13 +29,13 @@ const apiError = (statusCode: number, message: string) => new ApiError({ statusC
 describe("ResendCodeButton", () => {
   it("is ready at once, then waits 60 seconds after a new code was sent, counting down each second", async () => {
     const onResend = vi.fn(() => Promise.resolve());
-    const { click, notify, button } = setUp(onResend);
+    const { click, toasts, button } = setUp(onResend);
     expect(button().textContent).toBe("Gửi lại mã");
     expect((button() as HTMLButtonElement).disabled).toBe(false);
 
     await click();
     expect(onResend).toHaveBeenCalledOnce();
-    expect(notify.toasts).toEqual([{ kind: "success", message: "Đã gửi lại mã xác thực. Vui lòng kiểm tra hộp thư." }]);
+    expect(toasts).toEqual([{ kind: "success", message: "Đã gửi lại mã xác thực. Vui lòng kiểm tra hộp thư." }]);
     expect(button().textContent).toBe("Gửi lại mã sau 60s");
     expect((button() as HTMLButtonElement).disabled).toBe(true);
 
@@ -58,9 +51,9 @@ describe("ResendCodeButton", () => {
     ["another server error, with its message as it comes", apiError(500, "Mail server down"), "Mail server down"],
     ["any other failure", new Error("boom"), "Không gửi lại được mã."],
   ])("shows an error toast for %s and still waits 60 seconds", async (_case, error, text) => {
-    const { click, notify, button } = setUp(() => Promise.reject(error));
+    const { click, toasts, button } = setUp(() => Promise.reject(error));
     await click();
-    expect(notify.toasts).toEqual([{ kind: "error", message: text }]);
+    expect(toasts).toEqual([{ kind: "error", message: text }]);
     expect(button().textContent).toBe("Gửi lại mã sau 60s");
     expect((button() as HTMLButtonElement).disabled).toBe(true);
   });

@@ -1,7 +1,7 @@
 import { useEffect, useRef, useState } from "react";
-import { useAuthServices } from "./auth-services";
-import { Button } from "./elements/button";
+import { Button } from "../core/ui/button";
 import { resendFailure } from "./failure-texts";
+import { toast } from "../core/ui/toast";
 
 /** Seconds between two requests for a new code. */
 export const RESEND_WAIT_SECONDS = 60;
@@ -21,7 +21,6 @@ export interface ResendCodeButtonProps {
  * lasts only as long as the page.
  */
 export function ResendCodeButton({ onResend, disabled = false }: ResendCodeButtonProps) {
-  const { notify } = useAuthServices();
   const [sending, setSending] = useState(false);
   const [secondsLeft, setSecondsLeft] = useState(0);
   const running = useRef(false);
@@ -43,9 +42,9 @@ export function ResendCodeButton({ onResend, disabled = false }: ResendCodeButto
     setSending(true);
     try {
       await onResend();
-      notify.success(RESENT_TEXT);
+      toast.success(RESENT_TEXT);
     } catch (error) {
-      notify.error(resendFailure(error));
+      toast.error(resendFailure(error));
     } finally {
       running.current = false;
       setSending(false);

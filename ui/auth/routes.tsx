@@ -1,13 +1,17 @@
 import type { ReactElement } from "react";
-import { ForgotPasswordPage } from "./forgot-password-page";
-import { PendingApprovalPage } from "./pending-approval-page";
-import { RegisterPage } from "./register-page";
-import { SignInPage } from "./sign-in-page";
-import { VerifyEmailPage } from "./verify-email-page";
-import { VerifyLoginPage } from "./verify-login-page";
+import { lazyPage } from "../core/shell/lazy-page";
+
+// Each screen's code loads when it is first shown.
+const SignInPage = lazyPage(async () => (await import("./sign-in-page")).SignInPage);
+const VerifyLoginPage = lazyPage(async () => (await import("./verify-login-page")).VerifyLoginPage);
+const RegisterPage = lazyPage(async () => (await import("./register-page")).RegisterPage);
+const VerifyEmailPage = lazyPage(async () => (await import("./verify-email-page")).VerifyEmailPage);
+const ForgotPasswordPage = lazyPage(async () => (await import("./forgot-password-page")).ForgotPasswordPage);
+const PendingApprovalPage = lazyPage(async () => (await import("./pending-approval-page")).PendingApprovalPage);
 
 export interface AuthRoute {
   readonly path: string;
+  /** A lazily loaded page: the router puts it inside `PageSuspense`. */
   readonly element: ReactElement;
 }
 

@@ -118,7 +118,7 @@ describe("password step", () => {
     await waitFor(() => {
       expect(landedAt(page.container)).toEqual({ path: "/verify-email", state: { email: "an@example.vn" } });
     });
-    expect(page.notify.toasts).toEqual([{ kind: "info", message: "Tài khoản chưa xác thực email. Mã xác thực mới đã được gửi." }]);
+    expect(page.toasts).toEqual([{ kind: "info", message: "Tài khoản chưa xác thực email. Mã xác thực mới đã được gửi." }]);
   });
 
   it("goes to the approval screen with the e-mail when the account is not yet approved", async () => {

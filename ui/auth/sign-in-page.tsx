@@ -7,15 +7,12 @@ import type { RememberedLogin } from "../core/persistence";
 import { sendPasswordStep } from "./auth-calls";
 import { AuthLayout } from "./auth-layout";
 import { useAuthServices } from "./auth-services";
-import { Button } from "./elements/button";
-import { Field, Input } from "./elements/field";
-import { FormAlert } from "./elements/form-alert";
-import { TextLink } from "./elements/text-link";
+import { Button } from "../core/ui/button";
+import { emailField, Field, FormAlert, Input, PasswordInput, TextLink } from "../core/form";
 import { EmailSuggestions, matchingLogins } from "./email-suggestions";
 import { passwordStepFailure } from "./failure-texts";
 import { handOver } from "./hand-over";
-import { PasswordInput } from "./password-input";
-import { emailField } from "./rules";
+import { toast } from "../core/ui/toast";
 
 export const UNVERIFIED_EMAIL_TEXT = "Tài khoản chưa xác thực email. Mã xác thực mới đã được gửi.";
 /** The suggestion list stays this long after the e-mail field loses focus. */
@@ -30,7 +27,7 @@ type SignInValues = z.infer<typeof signInSchema>;
 
 /** `/login`: e-mail and password; a correct pair earns an e-mailed code. */
 export function SignInPage() {
-  const { rememberedLogins, notify, deviceInfo } = useAuthServices();
+  const { rememberedLogins, deviceInfo } = useAuthServices();
   const navigate = useNavigate();
   const [logins, setLogins] = useState<RememberedLogin[]>(() => rememberedLogins.list());
   const [formError, setFormError] = useState<string | null>(null);
@@ -102,7 +99,7 @@ export function SignInPage() {
       const nextStep = await sendPasswordStep({ email, password }, await deviceInfo());
       await rememberedLogins.remember(email, password, rememberPassword).catch(() => undefined);
       if (nextStep === "verify-email") {
-        notify.info(UNVERIFIED_EMAIL_TEXT);
+        toast.info(UNVERIFIED_EMAIL_TEXT);
         void navigate("/verify-email", { state: handOver(email) });
       } else {
         void navigate("/verify-login", { state: handOver(email) });

@@ -1,5 +1,6 @@
 import { useRef, useState } from "react";
-import { SIX_DIGITS } from "./rules";
+
+const SIX_DIGITS = /^\d{6}$/;
 
 export interface CodeEntryOptions {
   /** Sends the code; resolves when it was accepted (and the page has moved on). */

@@ -1,12 +1,12 @@
 import { Navigate, useNavigate } from "react-router";
 import { requestVerificationCode, verifyEmail } from "./auth-calls";
 import { AuthLayout } from "./auth-layout";
-import { useAuthServices } from "./auth-services";
 import { CodeForm } from "./code-form";
-import { TextLink } from "./elements/text-link";
+import { TextLink } from "../core/form";
 import { emailCodeFailure } from "./failure-texts";
 import { handOver, useHandedOverEmail } from "./hand-over";
 import { useCodeEntry } from "./use-code-entry";
+import { toast } from "../core/ui/toast";
 
 export const APPROVED_AT_ONCE_TEXT = "Email đã xác thực. Tài khoản của bạn được duyệt tự động.";
 
@@ -18,13 +18,12 @@ export function VerifyEmailPage() {
 }
 
 function EmailCodeForm({ email }: { readonly email: string }) {
-  const { notify } = useAuthServices();
   const navigate = useNavigate();
   const entry = useCodeEntry({
     check: async (code) => {
       const status = await verifyEmail(email, code);
       if (status === "approved" || status === "active") {
-        notify.success(APPROVED_AT_ONCE_TEXT);
+        toast.success(APPROVED_AT_ONCE_TEXT);
         void navigate("/login", { replace: true });
       } else {
         void navigate("/pending-approval", { replace: true, state: handOver(email) });

@@ -4,7 +4,7 @@ import { requestSignInCode, sendSignInCode } from "./auth-calls";
 import { AuthLayout } from "./auth-layout";
 import { useAuthServices } from "./auth-services";
 import { CodeForm } from "./code-form";
-import { TextLink } from "./elements/text-link";
+import { TextLink } from "../core/form";
 import { signInCodeFailure } from "./failure-texts";
 import { handOver, useHandedOverEmail } from "./hand-over";
 import { useCodeEntry } from "./use-code-entry";

@@ -1,4 +1,4 @@
-import type { OrgContext, SessionUser } from '../../../ui/core/contract';
+import { isSessionRole, type OrgContext, type SessionUser } from '../../../ui/core/contract';
 import type { Db } from '../db/connection';
 import { buildSpaces, listMemberships } from './spaces';
 import type { UserRow } from './users';
@@ -10,7 +10,7 @@ export function toSessionUser(db: Db, user: UserRow, org: OrgContext | null): Se
     email: user.email,
     fullName: user.full_name,
     avatarUrl: user.avatar_url,
-    role: org?.role ?? (user.platform_role === 'admin' ? 'admin' : 'student'),
+    role: org && isSessionRole(org.role) ? org.role : user.platform_role === 'admin' ? 'admin' : 'student',
     platformRole: user.platform_role,
     org,
     spaces: buildSpaces(user, listMemberships(db, user.id), org),

@@ -8,7 +8,7 @@ import type { CredentialStore } from "../../core/persistence";
 import { RememberedLogins } from "../../core/persistence";
 import type { Session } from "../../core/session";
 import { memoryStorage } from "../../core/session/testing/fixtures";
-import { platformRoute, recordingNotifier, sessionHarness, type Routes as ServerRoutes } from "../../core/session/testing/harness";
+import { platformRoute, sessionHarness, type Routes as ServerRoutes } from "../../core/session/testing/harness";
 import { AuthServicesProvider, type AuthServices } from "../auth-services";
 import type { DeviceInfo } from "../../core/device/device-info";
 
@@ -87,10 +87,9 @@ export function renderAuthPage(page: ReactElement, options: AuthPageOptions) {
     route: platformRoute(options.server ?? {}),
   });
   onTestFinished(installApiClient(harness.api));
-  const notify = recordingNotifier();
   const deviceInfo = vi.fn(() => Promise.resolve(DEVICE));
   const remembered = options.rememberedLogins ?? rememberedLoginsInMemory().logins;
-  const services: AuthServices = { notify, deviceInfo, rememberedLogins: remembered };
+  const services: AuthServices = { deviceInfo, rememberedLogins: remembered };
   const view = render(
     <harness.Wrapper>
       <AuthServicesProvider services={services}>
@@ -106,7 +105,6 @@ export function renderAuthPage(page: ReactElement, options: AuthPageOptions) {
   return {
     ...view,
     ...harness,
-    notify,
     deviceInfo,
     /** Requests to one path, in order. */
     requests: (path: string): RecordedRequest[] => harness.server.to(path),

@@ -1,3 +1,5 @@
+import { isRecord } from "../contract/is-record";
+
 export const NETWORK_ERROR_MESSAGE = "Không thể kết nối tới máy chủ. Vui lòng thử lại.";
 export const UPLOAD_ABORTED_MESSAGE = "Đã huỷ tải lên";
 
@@ -38,10 +40,6 @@ export class UploadAbortError extends Error {
 
 export function networkError(): ApiError {
   return new ApiError({ statusCode: 0, error: "NetworkError", message: NETWORK_ERROR_MESSAGE });
-}
-
-function isRecord(value: unknown): value is Record<string, unknown> {
-  return typeof value === "object" && value !== null && !Array.isArray(value);
 }
 
 export interface HttpErrorParts {

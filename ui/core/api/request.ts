@@ -1,4 +1,4 @@
-import { MISSING_ORG_CONTEXT_MESSAGE } from "../contract";
+import { MISSING_ORG_CONTEXT_MESSAGE, isRecord } from "../contract";
 import { storeOrgContext } from "../session/org-context";
 import { singleWorkspace } from "../session/spaces";
 import { envelopeData, httpError, isAbortError, networkError, parseJsonBody } from "./api-error";
@@ -29,7 +29,7 @@ async function demandsOrgContext(response: Response): Promise<boolean> {
   try {
     // A clone, so the body stays readable for the error that may follow.
     const body = parseJsonBody(await response.clone().text());
-    return typeof body === "object" && body !== null && (body as { message?: unknown }).message === MISSING_ORG_CONTEXT_MESSAGE;
+    return isRecord(body) && body.message === MISSING_ORG_CONTEXT_MESSAGE;
   } catch {
     return false;
   }

@@ -1,3 +1,4 @@
+import { isRecord } from "../contract/is-record";
 import { parseSessionUser } from "../session/session-shape";
 import { storeOrgContext } from "../session/org-context";
 import { envelopeData, parseJsonBody } from "./api-error";
@@ -16,8 +17,8 @@ async function requestRefresh(env: ApiEnvironment, refreshToken: string): Promis
     const response = await postJson(env, "/auth/sessions/refresh", { refreshToken });
     if (!response.ok) return null;
     const data = envelopeData(parseJsonBody(await response.text()));
-    if (typeof data !== "object" || data === null) return null;
-    const { accessToken, user } = data as Record<string, unknown>;
+    if (!isRecord(data)) return null;
+    const { accessToken, user } = data;
     return typeof accessToken === "string" && accessToken !== "" ? { accessToken, user } : null;
   } catch {
     return null;

@@ -1,3 +1,4 @@
+export * from './is-record';
 export * from './enums';
 export * from './envelope';
 export * from './session';

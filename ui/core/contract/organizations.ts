@@ -1,16 +1,18 @@
 import { z } from 'zod';
-import { membershipRoleSchema, permissionSchema, sessionRoleSchema } from './enums';
+import { membershipRoleSchema, orgRoleSchema, permissionSchema, permissionValueSchema } from './enums';
 
 /** One member of an organisation as the member lists show it; the owner has role "admin". */
-export const memberRecordSchema = z.object({
-  userId: z.string(),
-  fullName: z.string(),
-  email: z.string(),
-  role: sessionRoleSchema,
-  permission: permissionSchema,
-  isOwner: z.boolean(),
-  joinedAt: z.string(),
-});
+export const memberRecordSchema = z
+  .object({
+    userId: z.string(),
+    fullName: z.string(),
+    email: z.string(),
+    role: orgRoleSchema,
+    permission: permissionValueSchema,
+    isOwner: z.boolean(),
+    joinedAt: z.string(),
+  })
+  .passthrough();
 export type MemberRecord = z.infer<typeof memberRecordSchema>;
 
 export const addMemberBodySchema = z.object({

@@ -1,4 +1,5 @@
 import { appConfig } from "../config";
+import { isRecord } from "../contract/is-record";
 import { deviceIdOf } from "../persistence";
 
 export const DEVICE_TYPE = "desktop";
@@ -23,10 +24,6 @@ export type LocationFetch = (
 
 // The geolocation service is not the platform server, so the API's request function cannot reach it.
 const runtimeFetch: LocationFetch = (address, init) => fetch(address, init);
-
-function isRecord(value: unknown): value is Record<string, unknown> {
-  return typeof value === "object" && value !== null && !Array.isArray(value);
-}
 
 /** "City, Country" from the service's answer; null unless it reports success with a place. */
 export function placeOf(answer: unknown): string | null {

@@ -8,13 +8,13 @@ import {
 } from "./cache-persister";
 import { QueryCacheProvider } from "./query-cache-provider";
 import { createQueryClient } from "./query-client";
-import { memoryKeyValueStore } from "./testing/memory-key-value-store";
+import { memoryKeyValueStore, type MemoryKeyValueStore } from "./testing/memory-key-value-store";
 
 const HOUR = 60 * 60 * 1000;
 const NOW = Date.UTC(2026, 9, 7, 12);
 
 function persistedCache(writtenAt: number | undefined, buster = CACHE_BUSTER) {
-  return JSON.stringify({
+  return {
     buster,
     timestamp: writtenAt,
     clientState: {
@@ -40,7 +40,7 @@ function persistedCache(writtenAt: number | undefined, buster = CACHE_BUSTER) {
         },
       ],
     },
-  });
+  };
 }
 
 function Courses({ fetchCourses }: { fetchCourses: () => Promise<string> }) {
@@ -57,14 +57,24 @@ describe("restoring the persisted cache", () => {
     vi.useRealTimers();
   });
 
+  // The cache is stored as a JSON value; one kept as JSON text by an earlier version reads the same.
+  const asStored = (cache: object): [string, unknown][] => [
+    ["as a value", cache],
+    ["as text", JSON.stringify(cache)],
+  ];
   it.each([
-    ["written 23 hours ago", persistedCache(NOW - 23 * HOUR), true],
-    ["written 25 hours ago", persistedCache(NOW - 25 * HOUR), false],
-    ["written with another buster", persistedCache(NOW - HOUR, "2025-01-01-old"), false],
-    ["without a timestamp", persistedCache(undefined), false],
-    ["that is not JSON", "{not json", false],
+    ...asStored(persistedCache(NOW - 23 * HOUR)).map(([form, cache]) => [`written 23 hours ago, ${form}`, cache, true]),
+    ...asStored(persistedCache(NOW - 25 * HOUR)).map(([form, cache]) => [`written 25 hours ago, ${form}`, cache, false]),
+    ...asStored(persistedCache(NOW - HOUR, "2025-01-01-old")).map(([form, cache]) => [
+      `written with another buster, ${form}`,
+      cache,
+      false,
+    ]),
+    ...asStored(persistedCache(undefined)).map(([form, cache]) => [`without a timestamp, ${form}`, cache, false]),
+    ["that is text but not JSON", "{not json", false],
+    ["that is not an object", [persistedCache(NOW - HOUR)], false],
   ])("keeps a cache %s only when it is recent and current", async (_, stored, restored) => {
-    const store = memoryKeyValueStore({ [QUERY_CACHE_KEY]: stored });
+    const store = memoryKeyValueStore<unknown>({ [QUERY_CACHE_KEY]: stored });
     const fetchCourses = vi.fn(() => new Promise<string>(() => undefined));
     vi.spyOn(console, "error").mockImplementation(() => undefined);
     vi.spyOn(console, "warn").mockImplementation(() => undefined);
@@ -83,8 +93,8 @@ describe("restoring the persisted cache", () => {
   });
 
   it("lets no query fetch before the restore has finished", async () => {
-    let finishReading: (text: string) => void = () => undefined;
-    const store = memoryKeyValueStore();
+    let finishReading: (value: unknown) => void = () => undefined;
+    const store = memoryKeyValueStore<unknown>();
     store.get = () =>
       new Promise((resolve) => {
         finishReading = resolve;
@@ -111,7 +121,7 @@ function RestoreState() {
 
 /** A cache with its persister mounted and restored from an empty store. */
 async function mountedCache() {
-  const store = memoryKeyValueStore();
+  const store = memoryKeyValueStore<unknown>();
   const client = createQueryClient();
   const view = render(
     <QueryCacheProvider client={client} persister={createCachePersister(store)}>
@@ -123,8 +133,11 @@ async function mountedCache() {
   return { store, client, unmount: view.unmount };
 }
 
-function lastWrite(store: ReturnType<typeof memoryKeyValueStore>) {
-  return JSON.parse(store.writes.at(-1)?.value ?? "null") as {
+/** The last value written; a round trip through JSON shows that the store can keep it as it is. */
+function lastWrite(store: MemoryKeyValueStore<unknown>) {
+  const value = store.writes.at(-1)?.value;
+  expect(typeof value).toBe("object");
+  return JSON.parse(JSON.stringify(value)) as {
     buster: string;
     timestamp: number;
     clientState: { queries: { queryKey: unknown; state: { data: unknown } }[] };

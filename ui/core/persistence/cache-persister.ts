@@ -1,5 +1,5 @@
 import type { PersistedClient, Persister } from "@tanstack/react-query-persist-client";
-import { openKeyValueStore, type KeyValueStore } from "./key-value-store";
+import { openJsonStore, type KeyValueStore } from "./key-value-store";
 import { createThrottledWriter } from "./throttled-writer";
 
 export const QUERY_CACHE_STORE_FILE = "query-cache.json";
@@ -14,14 +14,18 @@ export interface CachePersisterOptions {
 }
 
 /**
- * Keeps the query cache as one JSON text in a store. Writes are throttled to
- * one per second and carry the time they are made; whatever cannot be read back
- * makes the restore fail, which deletes the stored copy.
+ * Keeps the query cache under one key of a JSON store. The cache goes to the
+ * store as a value, not as text: the store's own serialisation is then the
+ * only one, where text would be escaped into the store file a second time (and
+ * parsed twice at start). A cache kept as text by an earlier version is still
+ * read. Writes are throttled to one per second and carry the time they are
+ * made; whatever cannot be read back makes the restore fail, which deletes the
+ * stored copy.
  */
-export function createCachePersister(store: KeyValueStore, options: CachePersisterOptions = {}): Persister {
+export function createCachePersister(store: KeyValueStore<unknown>, options: CachePersisterOptions = {}): Persister {
   const now = options.now ?? Date.now;
   const writer = createThrottledWriter<PersistedClient>(
-    (client) => store.set(QUERY_CACHE_KEY, JSON.stringify({ ...client, timestamp: now() })),
+    (client) => store.set(QUERY_CACHE_KEY, { ...client, timestamp: now() }),
     CACHE_WRITE_INTERVAL_MS,
     now,
   );
@@ -31,16 +35,18 @@ export function createCachePersister(store: KeyValueStore, options: CachePersist
       writer.schedule(client);
     },
     async restoreClient() {
-      const text = await store.get(QUERY_CACHE_KEY);
-      if (text === null) return undefined;
-      const parsed = JSON.parse(text) as unknown;
-      if (typeof parsed !== "object" || parsed === null) throw new Error("The stored query cache is not an object");
-      return parsed as PersistedClient;
+      const stored = await store.get(QUERY_CACHE_KEY);
+      if (stored === null) return undefined;
+      const value = typeof stored === "string" ? (JSON.parse(stored) as unknown) : stored;
+      if (typeof value !== "object" || value === null || Array.isArray(value)) {
+        throw new Error("The stored query cache is not an object");
+      }
+      return value as PersistedClient;
     },
     removeClient: () => store.delete(QUERY_CACHE_KEY),
   };
 }
 
 export function defaultCachePersister(): Persister {
-  return createCachePersister(openKeyValueStore(QUERY_CACHE_STORE_FILE));
+  return createCachePersister(openJsonStore(QUERY_CACHE_STORE_FILE));
 }

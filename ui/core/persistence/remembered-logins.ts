@@ -1,5 +1,6 @@
 import { credentialAccount, hostCredentials, type CredentialStore } from "./credentials";
 import { browserLocalStorage, type LocalStorageLike } from "./key-value-store";
+import { isRecord } from "../contract/is-record";
 
 export const REMEMBERED_LOGINS_KEY = "vt.remembered-logins";
 export const MAX_REMEMBERED_LOGINS = 5;
@@ -22,8 +23,8 @@ function sameEmail(a: string, b: string): boolean {
 }
 
 function readEntry(value: unknown): StoredLogin | null {
-  if (typeof value !== "object" || value === null) return null;
-  const { email, hasPassword, password } = value as Record<string, unknown>;
+  if (!isRecord(value)) return null;
+  const { email, hasPassword, password } = value;
   if (typeof email !== "string") return null;
   const legacyPassword = typeof password === "string" && password !== "" ? password : undefined;
   return legacyPassword !== undefined

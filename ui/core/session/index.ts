@@ -24,4 +24,3 @@ export { SpaceSwitcher, type SpaceSwitcherProps } from "./space-switcher";
 export { currentSpace, spaceOptions, type SpaceOption, type SpaceTarget } from "./space-options";
 export { MembershipChangesListener, useMembershipChanges } from "./use-membership-changes";
 export { navigateInHash, type Navigate } from "./navigation";
-export { sonnerNotifier, type Notifier } from "./notifier";

@@ -12,7 +12,8 @@ import { handleMembershipChanged } from "./membership-changes";
 import { SessionProvider } from "./session-context";
 import { SessionStore } from "./session-store";
 import { memoryStorage, org, session, spaces, user, workspace } from "./testing/fixtures";
-import { BASE, platformRoute, recordingNotifier } from "./testing/harness";
+import { recordToasts } from "../ui/testing/record-toasts";
+import { BASE, platformRoute } from "./testing/harness";
 import type { Space } from "./types";
 import { MembershipChangesListener } from "./use-membership-changes";
 
@@ -47,11 +48,10 @@ function setup({ before, space, fresh }: Scenario) {
     store,
     api,
     navigate: vi.fn(),
-    notify: recordingNotifier(),
     clearCache: vi.fn(),
     switchToWorkspace: vi.fn(),
   };
-  return { store, server, services };
+  return { store, server, services, toasts: recordToasts() };
 }
 
 const staff = user({
@@ -64,7 +64,7 @@ describe("membership:changed", () => {
     ["a user", staff, { mode: "personal" }],
     ["a platform administrator", { ...staff, platformRole: "admin" }, { mode: "platform" }],
   ])("moves %s out of a lost workspace with one warning", async (_, before, landing) => {
-    const { store, server, services } = setup({
+    const { store, server, services, toasts } = setup({
       before,
       space: { mode: "workspace", orgId: "o-1" },
       fresh: spaces({ personal, workspaces: [teaching("o-2")] }),
@@ -76,20 +76,20 @@ describe("membership:changed", () => {
     expect(server.to("/auth/sessions/refresh")).toHaveLength(2);
     expect(services.clearCache).toHaveBeenCalled();
     expect(services.navigate).toHaveBeenCalledWith("/", { replace: true });
-    expect(services.notify.toasts).toEqual([
+    expect(toasts).toEqual([
       { kind: "warning", message: "Bạn không còn quyền truy cập Tổ chức o-1. Đã chuyển về không gian của bạn." },
     ]);
   });
 
   it("offers to switch into an added workspace", async () => {
-    const { services } = setup({
+    const { services, toasts } = setup({
       before: staff,
       space: { mode: "personal" },
       fresh: spaces({ personal, workspaces: [teaching("o-1"), teaching("o-2"), teaching("o-3")] }),
     });
     await handleMembershipChanged({ orgId: "o-3", action: "added", role: "teacher" }, services);
 
-    const [toast] = services.notify.toasts;
+    const [toast] = toasts;
     expect(toast).toMatchObject({
       kind: "success",
       message: "Bạn đã được thêm vào Tổ chức o-3 (Giảng viên).",
@@ -111,17 +111,17 @@ describe("membership:changed", () => {
     ["another action without organisation", { action: "updated" }, { kind: "info", message: "Quyền truy cập tổ chức của bạn đã thay đổi." }],
     ["an added event without organisation", { action: "added", orgId: "" }, { kind: "info", message: "Quyền truy cập tổ chức của bạn đã thay đổi." }],
   ])("announces %s", async (_, event, toast) => {
-    const { services } = setup({
+    const { services, toasts } = setup({
       before: staff,
       space: { mode: "personal" },
       fresh: spaces({ personal, workspaces: [teaching("o-1")] }),
     });
     await handleMembershipChanged(event, services);
-    expect(services.notify.toasts).toEqual([toast]);
+    expect(toasts).toEqual([toast]);
   });
 
   it("clears the cache for a change in the stored workspace that the user keeps", async () => {
-    const { store, services } = setup({
+    const { store, services, toasts } = setup({
       before: staff,
       space: { mode: "workspace", orgId: "o-1" },
       fresh: spaces({ personal, workspaces: [teaching("o-1")] }),
@@ -130,16 +130,16 @@ describe("membership:changed", () => {
     expect(store.get()?.accessToken).toBe("ctx-o-1");
     expect(services.clearCache).toHaveBeenCalledTimes(1);
     expect(services.navigate).not.toHaveBeenCalled();
-    expect(services.notify.toasts).toEqual([{ kind: "info", message: "Quyền của bạn trong Tổ chức o-1 đã thay đổi." }]);
+    expect(toasts).toEqual([{ kind: "info", message: "Quyền của bạn trong Tổ chức o-1 đã thay đổi." }]);
   });
 
   it("ignores events without a session or with unreadable data", async () => {
-    const { store, server, services } = setup({ before: staff, space: null, fresh: spaces() });
+    const { store, server, services, toasts } = setup({ before: staff, space: null, fresh: spaces() });
     await handleMembershipChanged("not an object", services);
     store.clear();
     await handleMembershipChanged({ orgId: "o-1", action: "added" }, services);
     expect(server.requests).toEqual([]);
-    expect(services.notify.toasts).toEqual([]);
+    expect(toasts).toEqual([]);
   });
 
   it("is handled from the event stream while the listener is mounted", async () => {
@@ -148,11 +148,11 @@ describe("membership:changed", () => {
     const api = createApiClient({ baseUrl: BASE, session: store, fetch: server.fetch });
     const sources = fakeEventSources();
     const stream = new EventStream({ baseUrl: BASE, session: store, renewAccessToken: api.renewAccessToken, createSource: sources.create });
-    const notify = recordingNotifier();
+    const toasts = recordToasts();
     const view = render(
       <QueryClientProvider client={createQueryClient()}>
         <EventStreamProvider stream={stream}>
-          <SessionProvider store={store} api={api} navigate={vi.fn()} notify={notify}>
+          <SessionProvider store={store} api={api} navigate={vi.fn()}>
             <MembershipChangesListener />
           </SessionProvider>
         </EventStreamProvider>
@@ -163,10 +163,10 @@ describe("membership:changed", () => {
       sources.live?.emit("membership:changed", JSON.stringify({ orgId: "o-2", action: "removed" }));
       sources.live?.emit("membership:changed", JSON.stringify({ orgId: "o-1", action: "removed" }));
       await vi.waitFor(() => {
-        expect(notify.toasts).toHaveLength(2);
+        expect(toasts).toHaveLength(2);
       });
     });
-    expect(notify.toasts.map((toast) => toast.message)).toEqual([
+    expect(toasts.map((toast) => toast.message)).toEqual([
       "Bạn đã được gỡ khỏi Tổ chức o-2.",
       "Bạn đã được gỡ khỏi Tổ chức o-1.",
     ]);
@@ -174,6 +174,6 @@ describe("membership:changed", () => {
     view.unmount();
     sources.live?.emit("membership:changed", JSON.stringify({ orgId: "o-1", action: "removed" }));
     await Promise.resolve();
-    expect(notify.toasts).toHaveLength(2);
+    expect(toasts).toHaveLength(2);
   });
 });

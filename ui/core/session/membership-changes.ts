@@ -1,5 +1,6 @@
 import { z } from "zod";
 import { membershipChangedEventSchema, type MembershipChangedEvent } from "../contract";
+import { toast } from "../ui/toast";
 import { isPlatformAdmin, ROLE_LABELS } from "./roles";
 import type { SessionServices } from "./services";
 import { organisationName, spacesOf } from "./spaces";
@@ -33,7 +34,7 @@ export interface MembershipHandlerServices extends SessionServices {
  * then away from a workspace the user lost, or a toast about the change.
  */
 export async function handleMembershipChanged(data: unknown, services: MembershipHandlerServices): Promise<void> {
-  const { store, api, notify } = services;
+  const { store, api } = services;
   const event = readMembershipEvent(data);
   const before = store.get();
   if (!event || !before) return;
@@ -58,7 +59,7 @@ export async function handleMembershipChanged(data: unknown, services: Membershi
     await api.renewAccessToken();
     services.clearCache();
     services.navigate("/", { replace: true });
-    notify.warning(`Bạn không còn quyền truy cập ${name}. Đã chuyển về không gian của bạn.`);
+    toast.warning(`Bạn không còn quyền truy cập ${name}. Đã chuyển về không gian của bạn.`);
     return;
   }
 
@@ -68,7 +69,7 @@ export async function handleMembershipChanged(data: unknown, services: Membershi
   if (event.action === "added" && orgId !== undefined) {
     const role = event.role ? ` (${ROLE_LABELS[event.role]})` : "";
     const listed = freshWorkspaces.some((entry) => entry.orgId === orgId);
-    notify.success(`Bạn đã được thêm vào ${name}${role}.`, {
+    toast.success(`Bạn đã được thêm vào ${name}${role}.`, {
       duration: 10000,
       ...(listed
         ? {
@@ -83,9 +84,9 @@ export async function handleMembershipChanged(data: unknown, services: Membershi
         : { description: "Nội dung của tổ chức đã có trong không gian học tập của bạn." }),
     });
   } else if (event.action === "removed") {
-    notify.info(`Bạn đã được gỡ khỏi ${name}.`);
+    toast.info(`Bạn đã được gỡ khỏi ${name}.`);
   } else {
-    notify.info(
+    toast.info(
       orgId !== undefined ? `Quyền của bạn trong ${name} đã thay đổi.` : "Quyền truy cập tổ chức của bạn đã thay đổi.",
     );
   }

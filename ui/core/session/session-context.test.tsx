@@ -180,7 +180,7 @@ describe("signIn and automatic workspace entry", () => {
     });
     expect(result.current.space).toEqual({ mode: "workspace", orgId: "o-1" });
     expect(harness.store.get()?.accessToken).toBe("access-1");
-    expect(harness.notify.toasts).toEqual([]);
+    expect(harness.toasts).toEqual([]);
   });
 });
 
@@ -312,7 +312,7 @@ describe("switchSpace", () => {
       }),
     );
     await act(() => result.current.switchSpace({ mode: "workspace", orgId: "o-2" }));
-    expect(harness.notify.toasts).toEqual([{ kind: "error", message: text }]);
+    expect(harness.toasts).toEqual([{ kind: "error", message: text }]);
     expect(result.current.space).toEqual({ mode: "workspace", orgId: "o-2" });
     expect(harness.navigate).not.toHaveBeenCalled();
     expect(harness.cacheCleared()).toBe(false);

@@ -14,8 +14,8 @@ import { ApiError } from "../api/api-error";
 import { defaultApiClient } from "../api/default-client";
 import { errorText } from "../api/server-messages";
 import type { Profile } from "../contract";
+import { toast } from "../ui/toast";
 import { navigateInHash, type Navigate } from "./navigation";
-import { sonnerNotifier, type Notifier } from "./notifier";
 import { readContextAnswer, storeOrgContext } from "./org-context";
 import { isPlatformAdmin } from "./roles";
 import type { SessionServices } from "./services";
@@ -66,11 +66,10 @@ export interface SessionProviderProps {
   readonly api?: SessionServices["api"];
   /** Moves to a route; hash navigation by default, as the provider sits outside the router. */
   readonly navigate?: Navigate;
-  readonly notify?: Notifier;
 }
 
 /** Who is signed in, in which space, with which profile; must sit inside the query cache provider. */
-export function SessionProvider({ children, store = sessionStore, api, navigate = navigateInHash, notify = sonnerNotifier }: SessionProviderProps) {
+export function SessionProvider({ children, store = sessionStore, api, navigate = navigateInHash }: SessionProviderProps) {
   const queryClient = useQueryClient();
   const client = api ?? defaultApiClient();
   const services = useMemo<SessionServices>(
@@ -78,12 +77,11 @@ export function SessionProvider({ children, store = sessionStore, api, navigate 
       store,
       api: client,
       navigate,
-      notify,
       clearCache: () => {
         queryClient.clear();
       },
     }),
-    [store, client, navigate, notify, queryClient],
+    [store, client, navigate, queryClient],
   );
 
   const session = useSyncExternalStore(store.subscribe, store.get);
@@ -201,7 +199,7 @@ export function SessionProvider({ children, store = sessionStore, api, navigate 
         services.clearCache();
         services.navigate("/", { replace: false });
       } catch (error) {
-        services.notify.error(errorText(error, SWITCH_FAILED_TEXT));
+        toast.error(errorText(error, SWITCH_FAILED_TEXT));
       } finally {
         switchingRef.current = false;
         setSwitching(false);

@@ -1,23 +1,19 @@
 import { z } from "zod";
-import { sessionAnswerSchema, sessionUserSchema, type SessionUser } from "../contract";
+import { isRecord, sessionAnswerSchema, sessionUserSchema, type SessionUser } from "../contract";
 import { normalizeUser } from "./roles";
 import type { Session, Space } from "./types";
 
-function isRecord(value: unknown): value is Record<string, unknown> {
-  return typeof value === "object" && value !== null && !Array.isArray(value);
-}
-
 /**
  * A user record from the server or from storage, or null when it lacks what the
- * client needs. The server's `role` is not trusted: it is derived again.
+ * client needs (an id and an e-mail). Members the client does not know are kept;
+ * the server's `role` is not trusted: it is derived again.
  */
 export function parseSessionUser(value: unknown): SessionUser | null {
-  if (!isRecord(value)) return null;
-  // Any valid role passes validation; normalising then replaces it.
-  const parsed = sessionUserSchema.safeParse({ ...value, role: "student" });
+  const parsed = sessionUserSchema.safeParse(value);
   return parsed.success ? normalizeUser(parsed.data) : null;
 }
 
+/** A sign-in answer or a stored session, kept whole, with its user normalised; null when unusable. */
 export function parseSession(value: unknown): Session | null {
   if (!isRecord(value)) return null;
   const user = parseSessionUser(value.user);

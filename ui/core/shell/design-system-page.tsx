@@ -13,7 +13,7 @@ import { LoadingSkeleton } from "../ui/loading-skeleton";
 import { PageFrame } from "../ui/page-frame";
 import { Pager } from "../ui/pager";
 import { RefreshButton } from "../ui/refresh-button";
-import { notify } from "../ui/toasts";
+import { toast } from "../ui/toast";
 import { COLOUR_TOKENS, RADII, TYPE_SCALE } from "../ui/tokens";
 
 function Section({ title, children }: { readonly title: string; readonly children: ReactNode }) {
@@ -149,19 +149,19 @@ function Components() {
         <Badge tone="danger">Nguy hiểm</Badge>
       </div>
       <div className="flex flex-wrap gap-2">
-        <Button variant="outline" size="sm" onClick={() => notify.success("Đã lưu thay đổi.")}>
+        <Button variant="outline" size="sm" onClick={() => toast.success("Đã lưu thay đổi.")}>
           Thông báo thành công
         </Button>
-        <Button variant="outline" size="sm" onClick={() => notify.info("Có nội dung mới.")}>
+        <Button variant="outline" size="sm" onClick={() => toast.info("Có nội dung mới.")}>
           Thông tin
         </Button>
-        <Button variant="outline" size="sm" onClick={() => notify.warning("Sắp hết thời gian.")}>
+        <Button variant="outline" size="sm" onClick={() => toast.warning("Sắp hết thời gian.")}>
           Cảnh báo
         </Button>
-        <Button variant="outline" size="sm" onClick={() => notify.error("Không lưu được.")}>
+        <Button variant="outline" size="sm" onClick={() => toast.error("Không lưu được.")}>
           Lỗi
         </Button>
-        <Button variant="outline" size="sm" onClick={() => notify.loading("Đang tải lên…", { duration: 2000 })}>
+        <Button variant="outline" size="sm" onClick={() => toast.loading("Đang tải lên…", { duration: 2000 })}>
           Đang xử lý
         </Button>
       </div>

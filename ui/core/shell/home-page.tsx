@@ -61,11 +61,11 @@ function Tiles({ entries }: { readonly entries: readonly NavEntry[] }) {
   );
 }
 
-function PersonalHome({ user }: { readonly user: SessionUser }) {
+function PersonalHome({ user, onRefresh }: { readonly user: SessionUser; readonly onRefresh: () => unknown }) {
   const { LearnerDashboard } = useShellExtensions();
   if (!user.org) {
     return (
-      <PageFrame title="Trang chủ">
+      <PageFrame title="Trang chủ" actions={<RefreshButton onRefresh={onRefresh} />}>
         <EmptyState icon={School} title={NO_LEARNING_ORG_TITLE} description={NO_LEARNING_ORG_TEXT} />
       </PageFrame>
     );
@@ -81,7 +81,7 @@ export function HomePage() {
   if (!session) return null;
   const { user } = session;
   const mode = effectiveSpaceMode(user, space);
-  if (mode === "personal") return <PersonalHome user={user} />;
+  if (mode === "personal") return <PersonalHome user={user} onRefresh={refreshProfile} />;
 
   const greeting = greetingFor(mode, user);
   const entries = mode === "platform" ? PLATFORM_NAV : navigationFor(user, space);

@@ -32,3 +32,4 @@ export { HomePage } from "./home-page";
 export { PlaceholderPage } from "./placeholder-page";
 export { DesignSystemPage } from "./design-system-page";
 export { ShellExtensionsProvider, useShellExtensions, type ShellExtensions } from "./extensions";
+export { lazyPage, PageSuspense } from "./lazy-page";

@@ -1,6 +1,5 @@
-import { Suspense } from "react";
 import { Outlet, useLocation } from "react-router";
-import { LoadingSkeleton } from "../ui/loading-skeleton";
+import { PageSuspense } from "./lazy-page";
 import { PageErrorBoundary } from "./page-error-boundary";
 
 /** The routed page, with a skeleton while its code loads and the error block if it fails. */
@@ -9,9 +8,9 @@ export function ShellContent() {
   return (
     <main id="main-content" className="min-h-0 flex-1 overflow-y-auto">
       <PageErrorBoundary resetKey={pathname}>
-        <Suspense fallback={<LoadingSkeleton className="mx-auto w-full max-w-5xl p-4 md:p-6" />}>
+        <PageSuspense>
           <Outlet />
-        </Suspense>
+        </PageSuspense>
       </PageErrorBoundary>
     </main>
   );

@@ -23,7 +23,8 @@ export {
 export { Pager, NEXT_LABEL, PREVIOUS_LABEL, type PagerProps } from "./pager";
 export { DetailsDialog, EMPTY_VALUE, type DetailsDialogProps, type DetailsField } from "./details-dialog";
 export { Sheet, type SheetProps } from "./sheet";
-export { AppToaster, notify } from "./toasts";
+export { AppToaster } from "./toasts";
+export { toast, replaceToastSink, type ToastAction, type ToastId, type ToastKind, type ToastOptions, type ToastSink } from "./toast";
 export { CLIENT_PAGE_SIZE, paginate, type PageSlice } from "./paginate";
 export { useClientList, type ClientList, type ClientListOptions } from "./use-client-list";
 export { LOOKUP_DELAY_MS, SEARCH_DELAY_MS, useDebouncedValue } from "./use-debounced-value";

@@ -1,5 +1,6 @@
 import { render, screen } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
+import { useState } from "react";
 import { createMemoryRouter, Link, RouterProvider, useLocation } from "react-router";
 import { describe, expect, it } from "vitest";
 import { useUnsavedChangesGuard } from "./use-unsaved-changes-guard";
@@ -62,5 +63,47 @@ describe("useUnsavedChangesGuard", () => {
     open(false);
     await user.click(screen.getByText("Rời đi"));
     expect(await screen.findByText("Danh sách")).toBeTruthy();
+  });
+});
+
+/** A form whose unsaved edits are saved by "Lưu"; "Đóng" takes it off the page. */
+function SavableForm() {
+  const [dirty, setDirty] = useState(true);
+  const [shown, setShown] = useState(true);
+  return (
+    <>
+      {shown && <GuardOnly dirty={dirty} />}
+      <button type="button" onClick={() => { setDirty(false); }}>Lưu</button>
+      <button type="button" onClick={() => { setShown(false); }}>Đóng</button>
+    </>
+  );
+}
+
+function GuardOnly({ dirty }: { readonly dirty: boolean }) {
+  return useUnsavedChangesGuard(dirty);
+}
+
+/** What closing or reloading the window would meet: whether the page asked to stay. */
+function windowLeaveWarned(): boolean {
+  const event = new Event("beforeunload", { cancelable: true });
+  window.dispatchEvent(event);
+  return event.defaultPrevented;
+}
+
+describe("useUnsavedChangesGuard on closing or reloading the window", () => {
+  it.each([
+    [true, true],
+    [false, false],
+  ])("with unsaved edits %s, raises the leave warning: %s", (dirty, warned) => {
+    open(dirty);
+    expect(windowLeaveWarned()).toBe(warned);
+  });
+
+  it.each(["Lưu", "Đóng"])("stops warning once the form is clean or gone (%s)", async (button) => {
+    const user = userEvent.setup();
+    render(<RouterProvider router={createMemoryRouter([{ path: "/", element: <SavableForm /> }])} />);
+    expect(windowLeaveWarned()).toBe(true);
+    await user.click(screen.getByRole("button", { name: button }));
+    expect(windowLeaveWarned()).toBe(false);
   });
 });

@@ -1,6 +1,5 @@
-import { toast } from "sonner";
-
 import { withTimeout } from "../host/timeout";
+import { toast } from "../ui/toast";
 import { downloadAndInstall, restart, type AvailableUpdate } from "./updater";
 
 export const INSTALL_TIME_LIMIT_MS = 300_000;

@@ -1,7 +1,7 @@
 import { useEffect } from "react";
-import { toast } from "sonner";
 
 import { isDesktopHost } from "../host/media";
+import { toast } from "../ui/toast";
 import { installUpdate } from "./install-update";
 import { setUpdateState, updateState } from "./update-state";
 import { check, type AvailableUpdate } from "./updater";

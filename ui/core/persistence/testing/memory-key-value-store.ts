@@ -1,14 +1,14 @@
 import type { KeyValueStore } from "../key-value-store";
 
-export interface MemoryKeyValueStore extends KeyValueStore {
-  readonly data: Map<string, string>;
+export interface MemoryKeyValueStore<Value = string> extends KeyValueStore<Value> {
+  readonly data: Map<string, Value>;
   /** Every `set`, in order. */
-  readonly writes: { key: string; value: string }[];
+  readonly writes: { key: string; value: Value }[];
 }
 
-export function memoryKeyValueStore(initial: Record<string, string> = {}): MemoryKeyValueStore {
+export function memoryKeyValueStore<Value = string>(initial: Record<string, Value> = {}): MemoryKeyValueStore<Value> {
   const data = new Map(Object.entries(initial));
-  const writes: { key: string; value: string }[] = [];
+  const writes: { key: string; value: Value }[] = [];
   return {
     data,
     writes,

@@ -5,33 +5,13 @@ import { createApiClient } from "../../api/client";
 import { createFakeFetch, json, type FakeRoute, type RecordedRequest } from "../../api/testing/fake-fetch";
 import type { ContextAnswer, Profile } from "../../contract";
 import { createQueryClient } from "../../persistence/query-client";
-import type { Notifier, ToastOptions } from "../notifier";
+import { recordToasts } from "../../ui/testing/record-toasts";
 import { SessionProvider } from "../session-context";
 import { SessionStore } from "../session-store";
 import type { Session, Space } from "../types";
 import { memoryStorage, org, profile, spaces, workspace } from "./fixtures";
 
 export const BASE = "http://127.0.0.1:9/api/v1";
-
-export interface Toast {
-  readonly kind: keyof Notifier;
-  readonly message: string;
-  readonly options?: ToastOptions;
-}
-
-export function recordingNotifier(): Notifier & { toasts: Toast[] } {
-  const toasts: Toast[] = [];
-  const record = (kind: keyof Notifier) => (message: string, options?: ToastOptions) => {
-    toasts.push(options === undefined ? { kind, message } : { kind, message, options });
-  };
-  return {
-    toasts,
-    success: record("success"),
-    info: record("info"),
-    warning: record("warning"),
-    error: record("error"),
-  };
-}
 
 /** A context answer for entering `orgId` as its administrator. */
 export function contextFor(orgId: string, overrides: Partial<ContextAnswer> = {}): ContextAnswer {
@@ -70,7 +50,7 @@ export interface HarnessOptions {
   readonly route?: FakeRoute;
 }
 
-/** A session provider over a fresh store, a fake server and a recording of toasts and navigation. */
+/** A session provider over a fresh store, a fake server and a recording of toasts (for the running test) and navigation. */
 export function sessionHarness({ session, space, route = platformRoute() }: HarnessOptions = {}) {
   const store = new SessionStore(memoryStorage());
   if (session) store.set(session);
@@ -80,11 +60,11 @@ export function sessionHarness({ session, space, route = platformRoute() }: Harn
   const queryClient = createQueryClient();
   queryClient.setQueryData(["cached"], "old data");
   const navigate = vi.fn();
-  const notify = recordingNotifier();
+  const toasts = recordToasts();
   function Wrapper({ children }: { children: ReactNode }) {
     return (
       <QueryClientProvider client={queryClient}>
-        <SessionProvider store={store} api={api} navigate={navigate} notify={notify}>
+        <SessionProvider store={store} api={api} navigate={navigate}>
           {children}
         </SessionProvider>
       </QueryClientProvider>
@@ -96,7 +76,7 @@ export function sessionHarness({ session, space, route = platformRoute() }: Harn
     api,
     queryClient,
     navigate,
-    notify,
+    toasts,
     Wrapper,
     cacheCleared: () => queryClient.getQueryData(["cached"]) === undefined,
   };

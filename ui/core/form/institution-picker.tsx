@@ -2,35 +2,16 @@ import { useQuery } from "@tanstack/react-query";
 import { Check, ChevronsUpDown } from "lucide-react";
 import { Popover } from "radix-ui";
 import { useId, useState, type KeyboardEvent } from "react";
-import type { InstitutionKind } from "../core/contract/registration";
-import { institutionNames } from "./auth-calls";
-import { cn } from "../core/ui";
-import { inputClasses } from "./elements/field";
+import type { InstitutionKind } from "../contract/registration";
+import { cn } from "../ui/cn";
+import { inputClasses } from "./field";
+import { institutionChoices, institutionsQuery } from "./institutions";
 
 const PLACEHOLDERS: Record<InstitutionKind, string> = { school: "Tìm trường học…", company: "Tìm công ty…" };
 const EMPTY_TEXTS: Record<InstitutionKind, string> = {
   school: "Nhập tên trường của bạn",
   company: "Nhập tên công ty của bạn",
 };
-
-export interface InstitutionChoices {
-  /** Listed names that contain the typed text, ignoring letter case. */
-  readonly matches: readonly string[];
-  /** The trimmed typed text when it is not empty and equals no listed name. */
-  readonly custom: string | null;
-}
-
-export function institutionChoices(names: readonly string[], typed: string): InstitutionChoices {
-  const text = typed.trim();
-  const needle = text.toLowerCase();
-  const matches = names.filter((name) => name.toLowerCase().includes(needle));
-  const listed = names.some((name) => name.toLowerCase() === needle);
-  return { matches, custom: text !== "" && !listed ? text : null };
-}
-
-export function institutionsQueryKey(kind: InstitutionKind) {
-  return ["reference", "institutions", kind] as const;
-}
 
 export interface InstitutionPickerProps {
   readonly kind: InstitutionKind;
@@ -52,12 +33,7 @@ export function InstitutionPicker({ kind, value, onChange, id, ...aria }: Instit
   const [typed, setTyped] = useState("");
   const [active, setActive] = useState(0);
   const listId = useId();
-  const names = useQuery({
-    queryKey: institutionsQueryKey(kind),
-    queryFn: () => institutionNames(kind),
-    staleTime: Infinity,
-    enabled: open,
-  });
+  const names = useQuery({ ...institutionsQuery(kind), enabled: open });
 
   const { matches, custom } = institutionChoices(names.data ?? [], typed);
   const entries = custom === null ? matches : [...matches, custom];

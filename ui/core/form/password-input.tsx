@@ -1,7 +1,7 @@
 import { Eye, EyeOff } from "lucide-react";
 import { useState, type ComponentProps } from "react";
-import { cn } from "../core/ui";
-import { inputClasses } from "./elements/field";
+import { cn } from "../ui/cn";
+import { inputClasses } from "./field";
 
 /** A password field with a button that shows or hides what was typed. */
 export function PasswordInput({ className, ...props }: Omit<ComponentProps<"input">, "type">) {

@@ -5,7 +5,7 @@ export const EMAIL_PATTERN = /^(?!\.)(?!.*\.\.)([A-Za-z0-9_'+\-.]*)[A-Za-z0-9_+-
 
 export const emailField = z.string().min(1, "Vui lòng nhập email").regex(EMAIL_PATTERN, "Email không hợp lệ");
 
-/** The password chosen at registration or reset. */
+/** A newly chosen password (registration, reset, change). */
 export const newPasswordField = z
   .string()
   .min(8, "Mật khẩu phải có ít nhất 8 ký tự")
@@ -21,5 +21,3 @@ export function checkConfirmation(password: string, confirmation: string, contex
     context.addIssue({ code: z.ZodIssueCode.custom, path: ["confirmPassword"], message: MISMATCH_TEXT });
   }
 }
-
-export const SIX_DIGITS = /^\d{6}$/;

@@ -1,0 +1,1 @@
+export { fixedClock, now, resetClock, setClock, type Clock } from "./clock";

@@ -1,0 +1,16 @@
+export {
+  formatDate,
+  formatDateTime,
+  formatDayMonth,
+  formatMonthYear,
+  formatTime,
+  isSameLocalDay,
+  localDate,
+  parseDate,
+  toDateText,
+  type DateInput,
+} from "./dates";
+export { formatMoney, formatNumber, formatPrice, formatScore, roundHalfUp } from "./numbers";
+export { longDuration, shortDuration } from "./durations";
+export { relativeTime } from "./relative-time";
+export { foldText, matchesFolded } from "./fold";
