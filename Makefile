@@ -7,6 +7,8 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD := build
 HOST_BUILD := $(BUILD)/host
 ASAN_BUILD := $(BUILD)/host-asan
+RELEASE_BUILD := $(BUILD)/release
+PACKAGE_DIR := $(BUILD)/package
 BINARY := $(HOST_BUILD)/veltrane
 ARTIFACTS := artifacts
 DATA := .data
@@ -20,15 +22,22 @@ CMAKE_SETTINGS := -G Ninja \
   -DVELTRANE_CDN_REFERER=$(CDN_REFERER) -DVELTRANE_UPDATE_ENDPOINT=$(UPDATE_ENDPOINT) \
   -DVELTRANE_UPDATER_PUBKEY=$(UPDATER_PUBKEY) -DVELTRANE_UI_DIST=$(CURDIR)/dist
 
+# A release: optimised (-O2, as Debian builds its packages), without development overrides, the web
+# inspector, WebDriver automation or tests.
+RELEASE_SETTINGS := -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" \
+  -DVELTRANE_DEV_OVERRIDES=OFF -DVELTRANE_DEVTOOLS=OFF -DVELTRANE_BUILD_TESTS=OFF
+
 # Runs a command in a virtual display with its own session bus and an unlocked keyring.
 HEADLESS := xvfb-run -a -s "-screen 0 1600x1200x24" scripts/with-keyring.sh
 
-.PHONY: help deps ui host host-asan run test test-ts test-host test-desktop test-e2e fuzz lint format-check bench clean
+.PHONY: help deps ui host host-asan release package run test test-ts test-host test-desktop test-e2e test-package fuzz \
+  lint format-check bench clean
 
 help:
 	@echo "make run    install what is missing, build, start the dev server and open the app"
 	@echo "make test   install what is missing, build and run every suite"
 	@echo "make bench  run the benchmarks"
+	@echo "make package  build a release: the .deb and the self-updating executable in $(PACKAGE_DIR)"
 
 # --- set-up ----------------------------------------------------------------------------
 
@@ -63,6 +72,16 @@ $(ASAN_BUILD)/build.ninja: host/CMakeLists.txt config.mk | deps
 host-asan: ui $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD) -j $(JOBS) --target test_programs
 
+# The release executable in its own build folder. It is configured on every run, so that settings
+# given on the command line (make package UPDATER_PUBKEY=…) always reach it.
+release: ui | deps
+	cmake -S host -B $(RELEASE_BUILD) $(RELEASE_SETTINGS) $(CMAKE_SETTINGS) >/dev/null
+	cmake --build $(RELEASE_BUILD) -j $(JOBS) --target veltrane
+
+# The Debian package and the per-user executable, from the release build.
+package: release
+	bash scripts/package.sh $(RELEASE_BUILD) $(PACKAGE_DIR)
+
 # --- run -------------------------------------------------------------------------------
 
 run: host
@@ -70,7 +89,7 @@ run: host
 
 # --- tests -----------------------------------------------------------------------------
 
-test: deps lint format-check test-ts test-host test-desktop test-e2e fuzz
+test: deps lint format-check test-ts test-host test-desktop test-e2e fuzz test-package
 	@echo "make test: every suite passed"
 
 lint: deps
@@ -91,6 +110,12 @@ test-desktop: host
 	@mkdir -p $(ARTIFACTS)
 	VELTRANE_BINARY=$(BINARY) VELTRANE_API_PORT=$(DEVSERVER_PORT) ARTIFACTS_DIR=$(ARTIFACTS)/desktop \
 	  $(HEADLESS) node --import tsx --test --test-concurrency=1 e2e/desktop/*.test.ts
+
+# The release packages: their contents, desktop entry and metainfo, and the window that the
+# installed desktop entry opens (extracted into a temporary root, never installed).
+test-package: package
+	@mkdir -p $(ARTIFACTS)
+	$(HEADLESS) bash e2e/package/package-test.sh $(PACKAGE_DIR) $(ARTIFACTS)/package
 
 # The screens in Debian's Chromium against a fresh dev server. The UI is built for a free
 # port (the API address is a build setting) and the tests start the dev server on it.

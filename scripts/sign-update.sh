@@ -9,19 +9,19 @@
 #   PACKAGE       the file to publish (on Linux: the executable itself)
 #   VERSION       its semantic version, X.Y.Z[-PRE][+BUILD]
 #   OUT_FEED_DIR  when given with URL: writes OUT_FEED_DIR/latest.json offering PACKAGE at URL
-# Environment: PLATFORM (feed key, default linux-x86_64), NOTES (release notes, default empty).
+# Environment: PLATFORM (feed key; default: "linux-" and the architecture PACKAGE is built for, or
+#              this machine's when PACKAGE is not an executable), NOTES (release notes, default empty).
 # Never commit a secret key.
 set -euo pipefail
 
 usage() {
-  sed -n 's/^# \{0,1\}//; 7,12p' "$0" >&2
+  sed -n 's/^# \{0,1\}//; 7,13p' "$0" >&2
   exit 2
 }
 
 [ $# -eq 3 ] || [ $# -eq 5 ] || usage
 key=$1 package=$2 version=$3
 out_dir=${4:-} url=${5:-}
-platform=${PLATFORM:-linux-x86_64}
 notes=${NOTES:-}
 
 semver='^(0|[1-9][0-9]*)\.(0|[1-9][0-9]*)\.(0|[1-9][0-9]*)(-[0-9A-Za-z.-]+)?(\+[0-9A-Za-z.-]+)?$'
@@ -33,6 +33,20 @@ if [ -n "$url" ] && [[ ! $url =~ ^https?://[^[:space:]]+$ ]]; then
   exit 2
 fi
 command -v minisign >/dev/null || { echo "sign-update: minisign is not installed" >&2; exit 2; }
+
+# The feed key the executable asks for: its operating system and the architecture it was built for.
+package_platform() {
+  local machine
+  machine=$(LC_ALL=C readelf -h "$1" 2>/dev/null | sed -n 's/^ *Machine: *//p')
+  case $machine in
+    *X86-64*) echo linux-x86_64 ;;
+    AArch64) echo linux-aarch64 ;;
+    "") echo "linux-$(uname -m)" ;;
+    *) return 1 ;;
+  esac
+}
+platform=${PLATFORM:-$(package_platform "$package")} ||
+  { echo "sign-update: no feed key is known for the architecture of $package; set PLATFORM" >&2; exit 2; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

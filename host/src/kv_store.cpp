@@ -56,6 +56,17 @@ void KvStore::read_file() {
   if (!ec) moved_aside_ = aside;
 }
 
+void KvStore::flush() {
+  if (pending_save_ == 0) return;
+  scheduler_.cancel(pending_save_);
+  pending_save_ = 0;
+  try {
+    save();
+  } catch (const std::exception& e) {
+    if (on_autosave_error) on_autosave_error(e.what());
+  }
+}
+
 void KvStore::changed() {
   if (!options_.autosave) return;
   if (pending_save_ != 0) scheduler_.cancel(pending_save_);

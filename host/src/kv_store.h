@@ -44,6 +44,9 @@ class KvStore {
   void reload();
   // Writes now, atomically. Throws std::system_error on failure.
   void save();
+  // Saves now if a change is waiting for its automatic save; failures are reported like those
+  // of automatic saves.
+  void flush();
 
   const std::filesystem::path& file() const { return file_; }
   // Where the last unreadable file was moved, if any.

@@ -11,6 +11,7 @@ enum class NavigationKind { LinkClick, FormSubmit, NewWindow, Other };
 
 enum class NavigationDecision {
   Allow,           // the app's own pages and blank pages
+  Download,        // a file the page made itself (blob: of the app, data:): saved, never shown
   OpenExternally,  // a user's link to the web: hand it to the system browser
   AllowInFrame,    // foreign content loaded by the page itself (an embedded player): frames only
   Block,

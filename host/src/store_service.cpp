@@ -137,4 +137,8 @@ void StoreService::register_commands(Dispatcher& d) {
              }));
 }
 
+void StoreService::flush_all() {
+  for (auto& [id, store] : stores_) store->flush();
+}
+
 }  // namespace veltrane

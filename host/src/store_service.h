@@ -21,6 +21,9 @@ class StoreService {
 
   const std::filesystem::path& data_dir() const { return data_dir_; }
 
+  // Writes every change still waiting for its automatic save (before a restart, say).
+  void flush_all();
+
  private:
   CommandOutcome load(const Json& args);
   KvStore* find(const Json& args, std::string& error);

@@ -37,7 +37,12 @@ INSTANTIATE_TEST_SUITE_P(
                       NavCase{"local_file", "file:///etc/passwd", K::LinkClick, D::Block},
                       NavCase{"javascript_url", "javascript:alert(1)", K::LinkClick, D::Block},
                       NavCase{"lookalike_host", "app://localhost.evil.example/", K::Other, D::Block},
-                      NavCase{"userinfo", "https://user@evil.example/", K::LinkClick, D::Block}),
+                      NavCase{"userinfo", "https://user@evil.example/", K::LinkClick, D::Block},
+                      NavCase{"own_blob_download", "blob:app://localhost/5b1c", K::LinkClick, D::Download},
+                      NavCase{"data_download", "data:text/csv;charset=utf-8,a%2Cb", K::LinkClick, D::Download},
+                      NavCase{"foreign_blob", "blob:http://127.0.0.1:9/5b1c", K::LinkClick, D::Block},
+                      NavCase{"lookalike_blob", "blob:app://localhost.evil/5b1c", K::LinkClick, D::Block},
+                      NavCase{"blob_new_window", "blob:app://localhost/5b1c", K::NewWindow, D::Block}),
     [](const auto& param_info) { return std::string(param_info.param.label); });
 
 }  // namespace

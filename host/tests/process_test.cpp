@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
 
 #include <thread>
 
@@ -34,6 +39,46 @@ TEST(ProcessService, RestartStartsTheExecutableAgainWithItsArgumentsThenQuits) {
   EXPECT_EQ(quits, std::vector<int>{0});
   ASSERT_TRUE(wait_for_file(marker));
   EXPECT_EQ(read_file(marker), "--automation two words\n");
+}
+
+TEST(ProcessService, RestartWritesPendingStateFirstAndTellsTheNewProcessWhoToWaitFor) {
+  TempDir dir;
+  auto program = dir.path() / "app";
+  auto marker = dir.path() / "started";
+  write_file(program, "#!/bin/sh\necho \"$VELTRANE_RESTARTED_FROM\" > '" + marker.string() + "'\n");
+  ::chmod(program.c_str(), 0755);
+
+  bool flushed_before_start = false;
+  ProcessService service(
+      program, {}, [](int) {}, [&] { flushed_before_start = !std::filesystem::exists(marker); });
+  ::setenv(kRestartedFromVariable, "1", 1);  // a stale value from an earlier restart is replaced
+  EXPECT_EQ(service.restart(), std::nullopt);
+  ::unsetenv(kRestartedFromVariable);
+  EXPECT_TRUE(flushed_before_start);
+  ASSERT_TRUE(wait_for_file(marker));
+  EXPECT_EQ(read_file(marker), std::to_string(::getpid()) + "\n");
+}
+
+TEST(ProcessService, TheRestartedProcessWaitsUntilTheOldOneHasEnded) {
+  pid_t old_process = ::fork();
+  ASSERT_GE(old_process, 0);
+  if (old_process == 0) {
+    ::pause();  // the "old process": runs until it is told to end
+    ::_exit(0);
+  }
+  ::setenv(kRestartedFromVariable, std::to_string(old_process).c_str(), 1);
+  std::thread ender([old_process] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ::kill(old_process, SIGTERM);
+  });
+  wait_for_restarting_process(std::chrono::seconds(20));
+  int status = 0;
+  // Ended (a zombie waiting to be reaped) by the time the wait returns, not still running.
+  EXPECT_EQ(::waitpid(old_process, &status, WNOHANG), old_process);
+  ender.join();
+  EXPECT_EQ(std::getenv(kRestartedFromVariable), nullptr) << "the variable is not passed on";
+
+  wait_for_restarting_process();  // started without a restart: returns at once
 }
 
 TEST(ProcessService, AFailedRestartKeepsTheProcessRunning) {

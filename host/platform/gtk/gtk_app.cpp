@@ -5,13 +5,17 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <utility>
 
 #include "bridge_message.h"
 #include "credentials.h"
 #include "dispatcher.h"
 #include "fatal.h"
 #include "gtk/bridge_script.h"
+#include "gtk/downloads.h"
 #include "gtk/glib_main_thread.h"
 #include "gtk/gtk_scheduler.h"
 #include "gtk/media_scheme.h"
@@ -73,6 +77,8 @@ struct App {
   std::string bridge_token;
   int exit_code = 0;
   bool reported_load = false;
+  std::vector<gint64> crashes;  // monotonic times of the web process's recent crashes
+  std::string page_script;      // development builds: a test's script for the first page
 
   App(const AppConfig& c, const ResourceTable& r, LaunchOptions o)
       : config(c),
@@ -177,9 +183,20 @@ NavigationKind kind_of(WebKitNavigationAction* action, WebKitPolicyDecisionType 
   }
 }
 
+// An answer marked as an attachment is saved as a download instead of being shown.
+gboolean decide_response(WebKitResponsePolicyDecision* decision) {
+  WebKitURIResponse* response = webkit_response_policy_decision_get_response(decision);
+  SoupMessageHeaders* headers = webkit_uri_response_get_http_headers(response);
+  const char* disposition = headers != nullptr ? soup_message_headers_get_one(headers, "Content-Disposition") : nullptr;
+  if (disposition == nullptr || g_ascii_strncasecmp(disposition, "attachment", 10) != 0) return FALSE;
+  webkit_policy_decision_download(WEBKIT_POLICY_DECISION(decision));
+  return TRUE;
+}
+
 gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                           gpointer user_data) {
   auto* app = static_cast<App*>(user_data);
+  if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return decide_response(WEBKIT_RESPONSE_POLICY_DECISION(decision));
   if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
     return FALSE;
   }
@@ -198,6 +215,9 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
       // app's origin by on_load_changed.
       if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) break;
       webkit_policy_decision_use(decision);
+      return TRUE;
+    case NavigationDecision::Download:
+      webkit_policy_decision_download(decision);
       return TRUE;
     case NavigationDecision::OpenExternally:
       open_externally(uri);
@@ -225,11 +245,68 @@ void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer user_d
     webkit_web_view_load_uri(view, app->config.entry_url().c_str());
     return;
   }
+  if (event == WEBKIT_LOAD_FINISHED && !app->page_script.empty()) {
+    // Development builds only: a test's script, run once in the page (downloads cannot be
+    // driven through WebDriver, which refuses them).
+    const std::string script = std::exchange(app->page_script, std::string());
+    webkit_web_view_evaluate_javascript(view, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
+  }
   if (event == WEBKIT_LOAD_FINISHED && app->options.report_load && !app->reported_load) {
     app->reported_load = true;
     std::printf("veltrane: entry page loaded\n");
     std::fflush(stdout);
   }
+}
+
+// Raises `event` with `detail` on the app page's window (in the page's own script world).
+void tell_page(App& app, const char* event, const Json& detail) {
+  const char* uri = app.view != nullptr ? webkit_web_view_get_uri(app.view) : nullptr;
+  if (uri == nullptr || !is_app_page(app.config, uri)) return;
+  const std::string text = detail.dump(-1, ' ', false, Json::error_handler_t::replace);
+  const std::string script =
+      "window.dispatchEvent(new CustomEvent(" + Json(event).dump() + ", { detail: " + text + " }));";
+  webkit_web_view_evaluate_javascript(app.view, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
+// The page shown after the web process has crashed three times within a minute.
+std::string crash_page(const std::string& retry_url) {
+  return R"(<!doctype html><html lang="vi"><meta charset="utf-8"><title>desktop</title>
+<body style="font-family: Inter, sans-serif; display: grid; place-items: center; height: 100vh; margin: 0">
+<main style="text-align: center; max-width: 32rem">
+<h1 style="font-size: 1.25rem">Ứng dụng gặp lỗi và đã dừng nhiều lần.</h1>
+<p><a id="retry" href=")" +
+         retry_url + R"(" style="display: inline-block; padding: .5rem 1rem; border-radius: .5rem;
+background: #1d4ed8; color: white; text-decoration: none">Thử lại</a></p></main></body></html>)";
+}
+
+// A crashed web process takes the page with it: show the route again, unless it keeps crashing.
+void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer user_data) {
+  auto* app = static_cast<App*>(user_data);
+  if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
+  const gint64 now = g_get_monotonic_time();
+  std::erase_if(app->crashes, [now](gint64 at) { return now - at > 60 * G_USEC_PER_SEC; });
+  app->crashes.push_back(now);
+  const char* uri = webkit_web_view_get_uri(view);
+  const std::string route = uri != nullptr && is_app_page(app->config, uri) ? uri : app->config.entry_url();
+  std::fprintf(stderr, "veltrane: the web process stopped (%s); showing %s again\n",
+               reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "memory limit" : "crash", route.c_str());
+  if (app->crashes.size() >= 3) {
+    app->crashes.clear();
+    const std::string page = crash_page(route);
+    webkit_web_view_load_alternate_html(view, page.c_str(), app->config.entry_url().c_str(), nullptr);
+    return;
+  }
+  webkit_web_view_load_uri(view, route.c_str());
+}
+
+// Closing the window asks the page first: its beforeunload handler may keep it open, and
+// pagehide and unload run before it goes. A page that no longer answers is closed at once.
+gboolean on_close_request(GtkWindow* window, gpointer user_data) {
+  auto* app = static_cast<App*>(user_data);
+  if (app->view == nullptr || !webkit_web_view_get_is_web_process_responsive(app->view)) return FALSE;
+  (void)window;
+  webkit_web_view_try_close(app->view);
+  return TRUE;
 }
 
 // A refused foreign load leaves the app's page as it was, without WebKit's error page.
@@ -303,6 +380,11 @@ WebKitWebView* create_web_view(App& app) {
   const auto web_data = (data_dir / "webview").string();
   const auto web_cache = (data_dir / "webview-cache").string();
   WebKitNetworkSession* session = webkit_network_session_new(web_data.c_str(), web_cache.c_str());
+  // Cookies (the side navigation's state, say) outlive the process, like local storage.
+  const auto cookie_file = (data_dir / "cookies.sqlite").string();
+  webkit_cookie_manager_set_persistent_storage(webkit_network_session_get_cookie_manager(session), cookie_file.c_str(),
+                                               WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
+  save_downloads(session, [&app](const Json& outcome) { tell_page(app, "veltrane:download", outcome); });
 
   auto* view = WEBKIT_WEB_VIEW(g_object_new(
       WEBKIT_TYPE_WEB_VIEW, "web-context", webkit_web_context_get_default(), "network-session", session,
@@ -329,6 +411,7 @@ void on_activate(GtkApplication* gtk_app, gpointer user_data) {
   app->window = GTK_WINDOW(gtk_application_window_new(gtk_app));
   if (app->window == nullptr) fatal("cannot create the window " + w.label);
   gtk_window_set_title(app->window, w.title.c_str());
+  gtk_window_set_icon_name(app->window, app->config.identity.bundle_id.c_str());  // the installed hicolor icon
   gtk_window_set_default_size(app->window, w.width, w.height);
   gtk_window_set_resizable(app->window, w.resizable);
   gtk_window_set_decorated(app->window, w.decorated);
@@ -338,6 +421,8 @@ void on_activate(GtkApplication* gtk_app, gpointer user_data) {
       G_CALLBACK(+[](GtkWidget*, gpointer data) { static_cast<App*>(data)->native_window.reset(nullptr); }), app);
 
   app->view = create_web_view(*app);
+  g_signal_connect(app->window, "close-request", G_CALLBACK(on_close_request), app);
+  g_signal_connect(app->view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), app);
   g_signal_connect(app->view, "close", G_CALLBACK(+[](WebKitWebView*, gpointer data) {
                      auto* a = static_cast<App*>(data);
                      if (a->window != nullptr) gtk_window_destroy(a->window);
@@ -372,9 +457,16 @@ using gtk::App;
 
 int run_window_app(const AppConfig& config, const ResourceTable& resources, const LaunchOptions& options,
                    const std::vector<std::string>& args) {
+  // After a restart the old process may still be writing its files and holds the
+  // single-instance name: both are free once it has ended.
+  wait_for_restarting_process();
   App app(config, resources, options);
   app.bridge_token = gtk::random_token();
   if (config.development) {
+    if (const char* file = std::getenv("VELTRANE_PAGE_SCRIPT"); file != nullptr && *file != '\0') {
+      std::ifstream in(file, std::ios::binary);
+      app.page_script.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
     // Lets the window tests play a frame that somehow learnt the token.
     const char* fixed = std::getenv("VELTRANE_BRIDGE_TOKEN");
     if (fixed != nullptr && *fixed != '\0') {
@@ -388,10 +480,13 @@ int run_window_app(const AppConfig& config, const ResourceTable& resources, cons
 
   app.stores = std::make_unique<StoreService>(app_data_dir(config.identity.bundle_id), app.scheduler);
   app.stores->register_commands(app.dispatcher);
-  app.process = std::make_unique<ProcessService>(current_executable(), args, [&app](int code) {
-    app.exit_code = code;
-    if (app.gtk_app != nullptr) g_application_quit(G_APPLICATION(app.gtk_app));
-  });
+  app.process = std::make_unique<ProcessService>(
+      current_executable(), args,
+      [&app](int code) {
+        app.exit_code = code;
+        if (app.gtk_app != nullptr) g_application_quit(G_APPLICATION(app.gtk_app));
+      },
+      [&app] { app.stores->flush_all(); });
   app.process->register_commands(app.dispatcher);
   register_host_commands(app.dispatcher);
   register_credential_commands(app.dispatcher, app.credentials, config.identity.bundle_id);
@@ -423,7 +518,10 @@ int run_window_app(const AppConfig& config, const ResourceTable& resources, cons
     g_signal_connect(context, "automation-started", G_CALLBACK(gtk::on_automation_started), &app);
   }
 
-  app.gtk_app = gtk_application_new(config.identity.bundle_id.c_str(), G_APPLICATION_NON_UNIQUE);
+  // One window per user: a second start brings the first one forward. WebDriver sessions of
+  // development builds run beside it.
+  const auto flags = options.automation ? G_APPLICATION_NON_UNIQUE : G_APPLICATION_DEFAULT_FLAGS;
+  app.gtk_app = gtk_application_new(config.identity.bundle_id.c_str(), flags);
   g_signal_connect(app.gtk_app, "activate", G_CALLBACK(gtk::on_activate), &app);
   const int status = g_application_run(G_APPLICATION(app.gtk_app), 0, nullptr);
   g_object_unref(app.gtk_app);

@@ -17,6 +17,34 @@ using FeedJson = nlohmann::ordered_json;
 // The feed key of the Linux x86-64 package.
 inline constexpr std::string_view kLinuxX86_64 = "linux-x86_64";
 
+// The feed key of the platform this program is compiled for: its operating system and the
+// architecture the compiler targets, so each build asks for the package it can run.
+#if defined(__linux__)
+#define VELTRANE_FEED_OS "linux"
+#elif defined(__APPLE__)
+#define VELTRANE_FEED_OS "darwin"
+#elif defined(_WIN32)
+#define VELTRANE_FEED_OS "windows"
+#else
+#error "the update feed has no key for this operating system"
+#endif
+#if defined(__x86_64__) || defined(_M_X64)
+#define VELTRANE_FEED_ARCH "x86_64"
+#elif defined(__aarch64__) || defined(_M_ARM64)
+#define VELTRANE_FEED_ARCH "aarch64"
+#elif defined(__arm__)
+#define VELTRANE_FEED_ARCH "armv7"
+#elif defined(__i386__) || defined(_M_IX86)
+#define VELTRANE_FEED_ARCH "i686"
+#elif defined(__riscv) && __riscv_xlen == 64
+#define VELTRANE_FEED_ARCH "riscv64"
+#else
+#error "the update feed has no key for this architecture"
+#endif
+inline constexpr std::string_view kThisPlatform = VELTRANE_FEED_OS "-" VELTRANE_FEED_ARCH;
+#undef VELTRANE_FEED_OS
+#undef VELTRANE_FEED_ARCH
+
 struct PlatformPackage {
   std::string url;        // http or https
   std::string signature;  // Base64 of the package's .minisig file

@@ -13,6 +13,7 @@ add_library(updater_core STATIC
   ${CMAKE_CURRENT_LIST_DIR}/temp_file.cpp
   ${CMAKE_CURRENT_LIST_DIR}/download.cpp
   ${CMAKE_CURRENT_LIST_DIR}/install.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/package_manager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/updater.cpp)
 target_include_directories(updater_core PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(updater_core PUBLIC app_core PkgConfig::SODIUM PkgConfig::CURL nlohmann_json::nlohmann_json)

@@ -2,6 +2,7 @@
 
 #include "install.h"
 #include "minisign.h"
+#include "package_manager.h"
 #include "signed_version.h"
 #include "update_error.h"
 
@@ -55,6 +56,7 @@ std::optional<Update> Updater::check(std::stop_token cancel) const {
 
 TempFile Updater::download(const Update& update, std::stop_token cancel) const {
   require_newer(update);
+  require_user_replaceable(options_.install_target, options_.dpkg_database);
   const auto signature = parse_signature(update.package.signature);
   SignatureCheck early(public_key(), signature);
   require_signed_version(signature, update.semver);
@@ -63,6 +65,7 @@ TempFile Updater::download(const Update& update, std::stop_token cancel) const {
 
 void Updater::install(const Update& update, const TempFile& package) const {
   require_newer(update);
+  require_user_replaceable(options_.install_target, options_.dpkg_database);
   install_package(package.path(), parse_signature(update.package.signature), public_key(), update.semver,
                   options_.install_target);
 }

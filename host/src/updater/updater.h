@@ -13,6 +13,7 @@
 #include "download.h"
 #include "feed.h"
 #include "minisign.h"
+#include "package_manager.h"
 
 namespace veltrane::updater {
 
@@ -28,7 +29,9 @@ struct Update {
 
 struct UpdaterOptions {
   std::filesystem::path install_target;  // the executable to replace
-  std::string platform_key{kLinuxX86_64};
+  std::string platform_key{kThisPlatform};
+  // Installed packages' file lists: an executable listed there is updated by apt, not here.
+  std::filesystem::path dpkg_database{kDpkgDatabase};
   DownloadOptions feed_download = default_feed_download();
   DownloadOptions package_download;
 
@@ -47,11 +50,13 @@ class Updater {
   // with a valid feed, or when the feed has no package for this platform.
   std::optional<Update> check(std::stop_token cancel = {}) const;
 
-  // Refuses a package whose signature (key, trusted comment, version) cannot be right before
-  // downloading it, then downloads it beside the install target.
+  // Refuses a package whose signature (key, trusted comment, version) cannot be right, and an
+  // install target that the package manager keeps (see require_user_replaceable), before
+  // downloading it; then downloads it beside the install target.
   TempFile download(const Update& update, std::stop_token cancel = {}) const;
 
-  // Verifies the downloaded package and replaces the install target with it.
+  // Verifies the downloaded package and replaces the install target with it; refuses, writing
+  // nothing, an install target that the package manager keeps.
   void install(const Update& update, const TempFile& package) const;
 
   void download_and_install(const Update& update, std::stop_token cancel = {}) const;

@@ -166,6 +166,38 @@ TEST_F(UpdaterTest, InstallsAReleaseMadeBySignUpdateScript) {
   EXPECT_EQ(run_version(target_), "0.3.1");
 }
 
+TEST_F(UpdaterTest, ACopyInstalledByThePackageManagerIsCheckedButNeverReplaced) {
+  const auto database = dir_.path() / "dpkg";
+  std::filesystem::create_directories(database);
+  write_file(database / "veltrane.list", "/.\n" + app_.string() + "\n" + target_.string() + "\n");
+  publish({});
+  UpdaterOptions options;
+  options.install_target = target_;
+  options.dpkg_database = database;
+  const Updater managed(config(), options);
+  const auto found = managed.check();
+  ASSERT_TRUE(found.has_value()) << "looking for updates still works";
+
+  const auto refusal = [](const std::function<void()>& step) {
+    try {
+      step();
+    } catch (const UpdateError& error) {
+      return std::string(error.what());
+    }
+    return std::string("(done)");
+  };
+  const std::string apt =
+      "this copy of Veltrane was installed by the package manager (Debian package veltrane); update it with apt";
+  EXPECT_EQ(refusal([&] { managed.download_and_install(*found); }), apt);
+  EXPECT_EQ(refusal([&] { (void)managed.download(*found); }), apt);
+  EXPECT_EQ(server_.hits("/veltrane-0.2.0"), 0) << "nothing is downloaded";
+  {
+    const TempFile published(staging_ / "veltrane");  // the signed package, as if downloaded earlier
+    EXPECT_EQ(refusal([&] { managed.install(*found, published); }), apt);
+  }
+  expect_old_intact();
+}
+
 TEST_F(UpdaterTest, TriesTheNextEndpointWhenOneFails) {
   publish({});
   auto settings = config();

@@ -8,6 +8,7 @@ add_executable(updater_tests
   ${CMAKE_CURRENT_LIST_DIR}/feed_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/download_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/install_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/package_manager_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/updater_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/updater_service_test.cpp)
 target_include_directories(updater_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR} ${CMAKE_CURRENT_LIST_DIR}/..)
