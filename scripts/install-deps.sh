@@ -13,7 +13,7 @@ packages=(
   xvfb xauth dbus dbus-x11 at-spi2-core webkit2gtk-driver gnome-keyring minisign imagemagick
   gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav ffmpeg
   chromium fonts-dejavu-core
-  dpkg-dev desktop-file-utils appstream xdotool x11-utils librsvg2-bin icnsutils icoutils
+  dpkg-dev desktop-file-utils appstream xdotool x11-utils librsvg2-bin icnsutils icoutils python3-xlib
 )
 command -v node >/dev/null 2>&1 || packages+=(nodejs npm)
 

@@ -78,7 +78,8 @@ struct App {
   int exit_code = 0;
   bool reported_load = false;
   std::vector<gint64> crashes;  // monotonic times of the web process's recent crashes
-  std::string page_script;      // development builds: a test's script for the first page
+  std::string page_script;      // development builds: a test's script for each app page
+  bool closing = false;         // the page agreed to close and is being unloaded
 
   App(const AppConfig& c, const ResourceTable& r, LaunchOptions o)
       : config(c),
@@ -245,11 +246,15 @@ void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer user_d
     webkit_web_view_load_uri(view, app->config.entry_url().c_str());
     return;
   }
-  if (event == WEBKIT_LOAD_FINISHED && !app->page_script.empty()) {
-    // Development builds only: a test's script, run once in the page (downloads cannot be
-    // driven through WebDriver, which refuses them).
-    const std::string script = std::exchange(app->page_script, std::string());
-    webkit_web_view_evaluate_javascript(view, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
+  if (event == WEBKIT_LOAD_FINISHED && app->closing) {
+    if (app->window != nullptr) gtk_window_destroy(app->window);
+    return;
+  }
+  if (event == WEBKIT_LOAD_FINISHED && !app->page_script.empty() && is_app_page(app->config, current)) {
+    // Development builds only: a test's script, run in each app page that loads (WebDriver
+    // refuses downloads and loses a page whose web process crashed).
+    webkit_web_view_evaluate_javascript(view, app->page_script.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
+                                        nullptr);
   }
   if (event == WEBKIT_LOAD_FINISHED && app->options.report_load && !app->reported_load) {
     app->reported_load = true;
@@ -304,6 +309,7 @@ void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationR
 gboolean on_close_request(GtkWindow* window, gpointer user_data) {
   auto* app = static_cast<App*>(user_data);
   if (app->view == nullptr || !webkit_web_view_get_is_web_process_responsive(app->view)) return FALSE;
+  if (app->closing) return TRUE;  // already unloading the page
   (void)window;
   webkit_web_view_try_close(app->view);
   return TRUE;
@@ -312,6 +318,10 @@ gboolean on_close_request(GtkWindow* window, gpointer user_data) {
 // A refused foreign load leaves the app's page as it was, without WebKit's error page.
 gboolean on_load_failed(WebKitWebView*, WebKitLoadEvent, const char* failing_uri, GError*, gpointer user_data) {
   auto* app = static_cast<App*>(user_data);
+  if (app->closing && app->window != nullptr) {
+    gtk_window_destroy(app->window);
+    return TRUE;
+  }
   return failing_uri != nullptr && !is_app_page(app->config, failing_uri) ? TRUE : FALSE;
 }
 
@@ -423,9 +433,15 @@ void on_activate(GtkApplication* gtk_app, gpointer user_data) {
   app->view = create_web_view(*app);
   g_signal_connect(app->window, "close-request", G_CALLBACK(on_close_request), app);
   g_signal_connect(app->view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), app);
-  g_signal_connect(app->view, "close", G_CALLBACK(+[](WebKitWebView*, gpointer data) {
+  // The page agreed to close: unloading it runs its pagehide and unload handlers (an exam
+  // sends its answers), then the window goes.
+  g_signal_connect(app->view, "close", G_CALLBACK(+[](WebKitWebView* view, gpointer data) {
                      auto* a = static_cast<App*>(data);
-                     if (a->window != nullptr) gtk_window_destroy(a->window);
+                     if (a->closing) return;
+                     a->closing = true;
+                     // The page's guards already asked: they are told not to ask again.
+                     tell_page(*a, "veltrane:window-closing", Json::object());
+                     webkit_web_view_load_uri(view, "about:blank");
                    }),
                    app);
   gtk_window_set_child(app->window, GTK_WIDGET(app->view));

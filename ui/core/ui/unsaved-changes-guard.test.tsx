@@ -3,7 +3,7 @@ import userEvent from "@testing-library/user-event";
 import { useState } from "react";
 import { createMemoryRouter, Link, RouterProvider, useLocation } from "react-router";
 import { describe, expect, it } from "vitest";
-import { useUnsavedChangesGuard } from "./use-unsaved-changes-guard";
+import { useUnsavedChangesGuard, WINDOW_CLOSING_EVENT } from "./use-unsaved-changes-guard";
 
 function Form({ dirty }: { readonly dirty: boolean }) {
   const guard = useUnsavedChangesGuard(dirty);
@@ -104,6 +104,13 @@ describe("useUnsavedChangesGuard on closing or reloading the window", () => {
     render(<RouterProvider router={createMemoryRouter([{ path: "/", element: <SavableForm /> }])} />);
     expect(windowLeaveWarned()).toBe(true);
     await user.click(screen.getByRole("button", { name: button }));
+    expect(windowLeaveWarned()).toBe(false);
+  });
+
+  it("does not warn a second time once the user agreed to close the desktop window", () => {
+    open(true);
+    expect(windowLeaveWarned()).toBe(true);
+    window.dispatchEvent(new Event(WINDOW_CLOSING_EVENT));
     expect(windowLeaveWarned()).toBe(false);
   });
 });

@@ -5,6 +5,8 @@ import { ConfirmDialog } from "./confirm-dialog";
 export const LEAVE_TITLE = "Rời khỏi trang?";
 export const LEAVE_DESCRIPTION = "Bạn có thay đổi chưa được lưu. Rời khỏi trang sẽ mất các thay đổi này.";
 export const LEAVE_CONFIRM = "Rời khỏi";
+/** Raised by the desktop host once the user has agreed to close the window. */
+export const WINDOW_CLOSING_EVENT = "veltrane:window-closing";
 
 /**
  * While `dirty`, leaving for another path asks first, and closing or reloading the
@@ -21,12 +23,19 @@ export function useUnsavedChangesGuard(dirty: boolean): ReactNode {
 
   useEffect(() => {
     if (!dirty) return;
+    // The desktop window asks once; after the user agreed, unloading the page must not ask again.
+    let closing = false;
+    const agreed = () => {
+      closing = true;
+    };
     const warn = (event: BeforeUnloadEvent) => {
-      event.preventDefault();
+      if (!closing) event.preventDefault();
     };
     window.addEventListener("beforeunload", warn);
+    window.addEventListener(WINDOW_CLOSING_EVENT, agreed);
     return () => {
       window.removeEventListener("beforeunload", warn);
+      window.removeEventListener(WINDOW_CLOSING_EVENT, agreed);
     };
   }, [dirty]);
 
