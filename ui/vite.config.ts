@@ -1,11 +1,15 @@
+import { createRequire } from "node:module";
+import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import tailwindcss from "@tailwindcss/vite";
 import { defineConfig } from "vite";
 
 const uiRoot = fileURLToPath(new URL(".", import.meta.url));
 const repoRoot = fileURLToPath(new URL("..", import.meta.url));
+const routerDist = join(dirname(createRequire(import.meta.url).resolve("react-router/package.json")), "dist");
+const routerBuild = (file: string) => join(routerDist, file);
 
-export default defineConfig({
+export default defineConfig(({ command }) => ({
   root: uiRoot,
   // Absolute base: the host serves the entry page for unknown paths, so assets
   // must not resolve relative to the current route.
@@ -13,6 +17,17 @@ export default defineConfig({
   envDir: repoRoot,
   publicDir: "public",
   plugins: [tailwindcss()],
+  resolve: {
+    // React Router's package resolves to its development build (with its warnings) under every
+    // condition a bundler sets; a build takes its production build.
+    alias:
+      command === "build"
+        ? [
+            { find: /^react-router$/, replacement: routerBuild("production/index.mjs") },
+            { find: /^react-router\/dom$/, replacement: routerBuild("production/dom-export.mjs") },
+          ]
+        : [],
+  },
   oxc: {
     jsx: { runtime: "automatic", importSource: "react" },
   },
@@ -25,6 +40,8 @@ export default defineConfig({
     outDir: fileURLToPath(new URL("../dist", import.meta.url)),
     emptyOutDir: true,
     assetsDir: "assets",
+    // Both web views the UI runs in (WebKitGTK and Chromium) support module preloads.
+    modulePreload: { polyfill: false },
     // Fonts always ship as files so the host's resource table lists each subset.
     assetsInlineLimit: (filePath) => (filePath.endsWith(".woff2") ? false : undefined),
     rolldownOptions: {
@@ -39,4 +56,4 @@ export default defineConfig({
       },
     },
   },
-});
+}));

@@ -82,8 +82,8 @@ describe("downloads in the desktop window", () => {
       app.kill();
       server.close();
     };
-    const exited = new Promise<never>((_, fail) => app.once("exit", (code) => fail(new Error(`the window ended: ${code}`))));
-    const limit = new Promise<never>((_, fail) => setTimeout(() => fail(new Error("no report from the page")), 60_000).unref());
+    const exited = new Promise<never>((_, fail) => app.once("exit", (code) => { fail(new Error(`the window ended: ${code}`)); }));
+    const limit = new Promise<never>((_, fail) => setTimeout(() => { fail(new Error("no report from the page")); }, 60_000).unref());
     told = await Promise.race([report, exited, limit]);
   });
 
@@ -103,7 +103,8 @@ describe("downloads in the desktop window", () => {
     for (const saved of told.slice(2)) {
       assert.equal(saved.ok, true, saved.name);
       assert.equal(dirname(saved.path ?? ""), downloads, saved.name);
-      assert.doesNotMatch(saved.name, /[/\\\u0000-\u001f]|^\./, saved.name);
+      assert.doesNotMatch(saved.name, /[/\\\p{Cc}]/u, saved.name);
+      assert.ok(!saved.name.startsWith("."), saved.name);
     }
     assert.deepEqual(readdirSync(home).sort(), ["Tải xuống", "config", "data", "page-script.js"]);
     assert.equal(readdirSync(downloads).length, saves.length, "every file is in the folder");

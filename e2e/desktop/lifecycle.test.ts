@@ -9,7 +9,7 @@ import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { after, before, describe, it } from "node:test";
 
-import { openDesktopWindow, type DesktopWindow } from "./webdriver.ts";
+import { openDesktopWindow } from "./webdriver.ts";
 
 const binary = resolve(process.env.VELTRANE_BINARY ?? "build/host/veltrane");
 const closeWindow = resolve("e2e/support/close-window.py");
@@ -74,7 +74,7 @@ describe("the window's life", () => {
           beacons.push(req.url ?? "");
           res.writeHead(204, { "Access-Control-Allow-Origin": "*" }).end();
         });
-        s.listen(0, "127.0.0.1", () => ready(s));
+        s.listen(0, "127.0.0.1", () => { ready(s); });
       });
     });
 

@@ -1,5 +1,5 @@
 import { useId, type ComponentProps, type ReactNode } from "react";
-import { cn } from "../ui/cn";
+import { cx } from "../ui/cx";
 
 export const inputClasses =
   "h-10 w-full rounded-md border border-slate-300 bg-white px-3 text-sm text-slate-900 placeholder:text-slate-500 focus-visible:border-sky-600 focus-visible:outline-2 focus-visible:outline-sky-600/40 disabled:opacity-60 aria-invalid:border-red-600 dark:border-slate-600 dark:bg-slate-900 dark:text-slate-100 dark:placeholder:text-slate-400 dark:aria-invalid:border-red-400";
@@ -26,7 +26,7 @@ export function Field({ label, error, aside, children, className }: FieldProps) 
   const id = useId();
   const errorId = `${id}-error`;
   return (
-    <div className={cn("grid gap-1.5", className)}>
+    <div className={cx("grid gap-1.5", className)}>
       <div className="flex items-center justify-between gap-2">
         <label htmlFor={id} className="text-sm font-medium text-slate-800 dark:text-slate-200">
           {label}
@@ -44,5 +44,5 @@ export function Field({ label, error, aside, children, className }: FieldProps) 
 }
 
 export function Input({ className, ...props }: ComponentProps<"input">) {
-  return <input className={cn(inputClasses, className)} {...props} />;
+  return <input className={cx(inputClasses, className)} {...props} />;
 }

@@ -1,6 +1,6 @@
 import { Eye, EyeOff } from "lucide-react";
 import { useState, type ComponentProps } from "react";
-import { cn } from "../ui/cn";
+import { cx } from "../ui/cx";
 import { inputClasses } from "./field";
 
 /** A password field with a button that shows or hides what was typed. */
@@ -8,7 +8,7 @@ export function PasswordInput({ className, ...props }: Omit<ComponentProps<"inpu
   const [visible, setVisible] = useState(false);
   return (
     <div className="relative">
-      <input type={visible ? "text" : "password"} className={cn(inputClasses, "pr-10", className)} {...props} />
+      <input type={visible ? "text" : "password"} className={cx(inputClasses, "pr-10", className)} {...props} />
       <button
         type="button"
         aria-label={visible ? "Ẩn mật khẩu" : "Hiện mật khẩu"}

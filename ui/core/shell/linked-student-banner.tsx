@@ -37,7 +37,7 @@ export function LinkedStudentBanner() {
           });
         }}
       >
-        {leaving ? <Spinner className="size-4" /> : <LogOut aria-hidden="true" />}
+        {leaving ? <Spinner size="sm" /> : <LogOut aria-hidden="true" />}
         {EXIT_LABEL}
       </Button>
     </div>

@@ -1,7 +1,7 @@
 import { cva, type VariantProps } from "class-variance-authority";
 import { Slot } from "radix-ui";
 import type { ComponentProps } from "react";
-import { cn } from "./cn";
+import { cx } from "./cx";
 import { Spinner } from "./spinner";
 
 export const buttonVariants = cva(
@@ -34,7 +34,7 @@ export interface ButtonProps extends ComponentProps<"button">, VariantProps<type
 }
 
 export function Button({ className, variant, size, asChild = false, busy = false, type = "button", disabled, children, ...props }: ButtonProps) {
-  const classes = cn(buttonVariants({ variant, size }), className);
+  const classes = cx(buttonVariants({ variant, size }), className);
   if (asChild) {
     return (
       <Slot.Root className={classes} {...props}>
@@ -44,7 +44,7 @@ export function Button({ className, variant, size, asChild = false, busy = false
   }
   return (
     <button type={type} className={classes} disabled={disabled === true || busy} aria-busy={busy || undefined} {...props}>
-      {busy && <Spinner className="size-4 text-current dark:text-current" />}
+      {busy && <Spinner size="sm" tone="current" />}
       {children}
     </button>
   );

@@ -140,7 +140,7 @@ export function ConfirmDialog(props: ConfirmDialogProps) {
               </Button>
             ) : null}
             <Button variant={tone} disabled={running} onClick={confirm}>
-              {running ? <Spinner className="size-4 text-current" /> : null}
+              {running ? <Spinner size="sm" tone="current" /> : null}
               {confirmLabel}
             </Button>
           </div>

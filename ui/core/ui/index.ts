@@ -1,4 +1,5 @@
 export { cn } from "./cn";
+export { cx } from "./cx";
 export { Button, buttonVariants, type ButtonProps } from "./button";
 export { Badge, badgeVariants, type BadgeProps } from "./badge";
 export { Spinner, CenteredSpinner } from "./spinner";

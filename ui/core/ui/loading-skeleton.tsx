@@ -1,4 +1,4 @@
-import { cn } from "./cn";
+import { cx } from "./cx";
 
 export const LOADING_LABEL = "Đang tải";
 
@@ -10,7 +10,7 @@ export interface LoadingSkeletonProps {
 /** Placeholder rows announced as busy while content loads. */
 export function LoadingSkeleton({ rows = 4, className }: LoadingSkeletonProps) {
   return (
-    <div role="status" aria-busy="true" aria-label={LOADING_LABEL} className={cn("flex flex-col gap-3", className)}>
+    <div role="status" aria-busy="true" aria-label={LOADING_LABEL} className={cx("flex flex-col gap-3", className)}>
       {Array.from({ length: rows }, (_, index) => (
         <div key={index} className="h-10 animate-pulse rounded-md bg-slate-200 dark:bg-slate-800" />
       ))}
@@ -20,5 +20,5 @@ export function LoadingSkeleton({ rows = 4, className }: LoadingSkeletonProps) {
 
 /** One placeholder bar, for cells and inline text. */
 export function SkeletonBar({ className }: { readonly className?: string }) {
-  return <div aria-hidden="true" className={cn("h-4 animate-pulse rounded bg-slate-200 dark:bg-slate-800", className)} />;
+  return <div aria-hidden="true" className={cx("h-4 animate-pulse rounded bg-slate-200 dark:bg-slate-800", className)} />;
 }

@@ -1,22 +1,29 @@
 import { act, render, renderHook, screen } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
-import { toast } from "sonner";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
 import type { HostBridge } from "../host/bridge";
+import { replaceToastSink } from "../ui/toast";
 import { installUpdate } from "./install-update";
 import { UpdateButton } from "./update-button";
 import { CHECK_INTERVAL_MS, checkForUpdate, useUpdateNotifier } from "./update-notifier";
 import { resetUpdateStateForTests } from "./update-state";
 
-vi.mock("sonner", () => ({
-  toast: Object.assign(vi.fn(), {
-    info: vi.fn(),
-    loading: vi.fn(() => "toast-1"),
-    success: vi.fn(),
-    error: vi.fn(),
-  }),
-}));
+const toast = {
+  success: vi.fn(),
+  info: vi.fn(),
+  warning: vi.fn(),
+  error: vi.fn(),
+  loading: vi.fn(),
+};
+replaceToastSink({
+  show(kind, message, options) {
+    if (options === undefined) toast[kind](message);
+    else toast[kind](message, options);
+    return kind === "loading" ? "toast-1" : "";
+  },
+  dismiss: () => undefined,
+});
 
 interface FakeUpdater {
   checks: number;
