@@ -9,20 +9,11 @@ import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { after, before, describe, it } from "node:test";
 
+import { waitFor } from "./desktop-flows.ts";
 import { openDesktopWindow } from "./webdriver.ts";
 
 const binary = resolve(process.env.VELTRANE_BINARY ?? "build/host/veltrane");
 const closeWindow = resolve("e2e/support/close-window.py");
-
-async function waitFor<T>(probe: () => T | null | undefined | false | Promise<T | null | undefined | false>, what: string) {
-  const deadline = Date.now() + 30_000;
-  for (;;) {
-    const value = await Promise.resolve().then(probe).catch(() => null);
-    if (value) return value;
-    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
-    await new Promise((r) => setTimeout(r, 100));
-  }
-}
 
 const pids = (pattern: string): number[] => {
   try {

@@ -9,6 +9,7 @@ import { after, before, describe, it } from "node:test";
 import type { FastifyInstance } from "fastify";
 
 import { buildServer } from "../../devserver/src/app.ts";
+import { signIn, waitFor } from "./desktop-flows.ts";
 import { openDesktopWindow, type DesktopSession, type DesktopWindow } from "./webdriver.ts";
 
 const binary = resolve(process.env.VELTRANE_BINARY ?? "build/host/veltrane");
@@ -17,19 +18,6 @@ const EMAIL = "hv.an@veltrane.test";
 const PASSWORD = "Veltrane@123";
 const dataHome = mkdtempSync(join(tmpdir(), "veltrane-sign-in-"));
 const storeFolder = join(dataHome, "com.veltrane.desktop");
-
-async function waitFor<T>(
-  probe: () => T | null | undefined | false | Promise<T | null | undefined | false>,
-  what: string,
-): Promise<T> {
-  const deadline = Date.now() + 15_000;
-  for (;;) {
-    const value = await probe();
-    if (value) return value;
-    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
-    await new Promise((r) => setTimeout(r, 200));
-  }
-}
 
 describe("sign-in in the desktop window", () => {
   let api: FastifyInstance | undefined;
@@ -58,21 +46,7 @@ describe("sign-in in the desktop window", () => {
 
   it("signs in with a code, keeps the device in its store file and the password in the keyring", async () => {
     const window = open();
-    await window.navigate("app://localhost/index.html#/login");
-    await window.fill('input[autocomplete="username"]', EMAIL);
-    await window.fill('input[autocomplete="current-password"]', PASSWORD);
-    await window.click('input[type="checkbox"]');
-    await window.click('button[type="submit"]');
-
-    await waitFor(async () => (await window.url()).includes("verify"), "the code page");
-    const outbox = (await (await fetch(`http://127.0.0.1:${apiPort}/api/v1/dev/outbox?to=${EMAIL}`)).json()) as {
-      data: { body: string }[];
-    };
-    const code = /\b(\d{6})\b/.exec(outbox.data[0]?.body ?? "")?.[1];
-    assert.ok(code, "a sign-in code was mailed");
-    await window.fill('input[autocomplete="one-time-code"]', code); // as when the code is autofilled
-
-    await waitFor(async () => (await window.url()).endsWith("#/"), "the home page");
+    await signIn(window, { email: EMAIL, password: PASSWORD, remember: true }, apiPort);
     const session = await window.execute<string | null>('return localStorage.getItem("vt.session");');
     assert.match(session ?? "", /accessToken/);
 

@@ -2,6 +2,74 @@
 
 namespace veltrane::gtk {
 
+namespace {
+
+// WebKit keeps no cookies for a custom scheme, so document.cookie of the app's pages is served
+// from a small jar: cookies with an expiry in local storage ("vt.cookies"), so they outlive the
+// window like the rest of its state; session cookies in memory. Max-Age wins over Expires; an
+// expiry in the past deletes. Used only where the web view's own cookies do not work.
+constexpr const char* kCookieJar = R"JS(
+  const cookie = Object.getOwnPropertyDescriptor(Document.prototype, "cookie");
+  cookie.set.call(document, "__veltrane_cookie_probe=1; max-age=1");
+  if (!cookie.get.call(document).includes("__veltrane_cookie_probe")) {
+    const key = "vt.cookies";
+    const session = new Map();
+    const stored = () => {
+      try {
+        const jar = JSON.parse(localStorage.getItem(key) || "{}");
+        return jar && typeof jar === "object" ? jar : {};
+      } catch {
+        return {};
+      }
+    };
+    const live = () => {
+      const jar = stored();
+      const now = Date.now();
+      for (const name of Object.keys(jar)) {
+        if (!(typeof jar[name].expires === "number" && jar[name].expires > now)) delete jar[name];
+      }
+      return jar;
+    };
+    Object.defineProperty(document, "cookie", {
+      configurable: true,
+      get() {
+        const all = new Map(session);
+        for (const [name, entry] of Object.entries(live())) all.set(name, String(entry.value));
+        return [...all].map(([name, value]) => (name ? name + "=" + value : value)).join("; ");
+      },
+      set(text) {
+        const [pair, ...attributes] = String(text).split(";");
+        const equals = pair.indexOf("=");
+        const name = equals < 0 ? "" : pair.slice(0, equals).trim();
+        const value = (equals < 0 ? pair : pair.slice(equals + 1)).trim();
+        let maxAge = null;
+        let expires = null;
+        for (const attribute of attributes) {
+          const at = attribute.indexOf("=");
+          const label = (at < 0 ? attribute : attribute.slice(0, at)).trim().toLowerCase();
+          const setting = at < 0 ? "" : attribute.slice(at + 1).trim();
+          if (label === "max-age" && /^-?\d+$/.test(setting)) maxAge = Date.now() + Number(setting) * 1000;
+          if (label === "expires" && !Number.isNaN(Date.parse(setting))) expires = Date.parse(setting);
+        }
+        const until = maxAge ?? expires;
+        const jar = live();
+        delete jar[name];
+        session.delete(name);
+        if (until === null) session.set(name, value);
+        else if (until > Date.now()) jar[name] = { value, expires: until };
+        try {
+          localStorage.setItem(key, JSON.stringify(jar));
+        } catch {
+          // Storage full or unavailable: the cookie lives as long as the page.
+          if (until !== null && until > Date.now()) session.set(name, value);
+        }
+      },
+    });
+  }
+)JS";
+
+}  // namespace
+
 // Every value spliced into these scripts is the host's own (letters, digits, ':', '/', '.',
 // '-'), never page input.
 
@@ -45,8 +113,8 @@ std::string bridge_page_script(const std::string& platform, const std::string& m
     configurable: false,
     writable: false,
   });
-})();
-)JS";
+)JS" + kCookieJar +
+         "})();\n";
 }
 
 std::string bridge_relay_script(const std::string& handler_name, const std::string& token) {
