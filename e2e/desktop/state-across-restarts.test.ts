@@ -1,98 +1,80 @@
-// What a user set up survives closing the window and starting it again: the session, the chosen
-// space and the collapsed side navigation (a cookie of the app's own scheme).
+// What the page keeps survives closing the window and starting it again: its local storage
+// (the session, the chosen space, the query cache) and its cookies (the side navigation's state).
+// WebDriver sessions keep page storage in memory only, so the window runs on its own with a page
+// script (development builds) that reports what it finds to a loopback server of the test.
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
-import { mkdtempSync } from "node:fs";
+import { execFileSync, spawn } from "node:child_process";
+import { mkdtempSync, writeFileSync } from "node:fs";
+import { createServer } from "node:http";
+import type { AddressInfo } from "node:net";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { after, before, describe, it } from "node:test";
 
-import type { FastifyInstance } from "fastify";
-
-import { buildServer } from "../../devserver/src/app.ts";
-import { signIn, waitFor } from "./desktop-flows.ts";
-import { openDesktopWindow, type DesktopSession, type DesktopWindow } from "./webdriver.ts";
+import { waitFor } from "./desktop-flows.ts";
 
 const binary = resolve(process.env.VELTRANE_BINARY ?? "build/host/veltrane");
-const apiPort = Number(process.env.VELTRANE_API_PORT ?? 8787); // the port the built-in UI talks to
-const PASSWORD = "Veltrane@123";
 const dataHome = mkdtempSync(join(tmpdir(), "veltrane-state-"));
 
-interface Kept {
-  refreshToken: string;
+interface Found {
+  session: string | null;
   space: string | null;
-  sidebar: boolean;
+  cookies: string;
 }
 
-const kept = `
-  const session = JSON.parse(localStorage.getItem("vt.session") || "null");
-  return { refreshToken: session && session.refreshToken, space: localStorage.getItem("vt.space"),
-           sidebar: document.cookie.includes("sidebar_state=false") };`;
-
 describe("state across restarts of the window", () => {
-  let api: FastifyInstance | undefined;
-  let desktop: DesktopWindow | undefined;
-  const open = (): DesktopSession => {
-    if (!desktop) throw new Error("no desktop window");
-    return desktop.session;
-  };
+  const reports: Found[] = [];
+  let origin = "";
+  let close: (() => void) | undefined;
 
   before(async () => {
-    api = await buildServer({
-      dbPath: join(dataHome, "devserver.sqlite"),
-      port: apiPort,
-      host: "127.0.0.1",
-      devRoutes: true,
-      seed: { demoPassword: PASSWORD },
+    const server = createServer((req, res) => {
+      let body = "";
+      req.on("data", (chunk: Buffer) => (body += chunk.toString()));
+      req.on("end", () => {
+        res.writeHead(204, { "Access-Control-Allow-Origin": "*" }).end();
+        reports.push(JSON.parse(body) as Found);
+      });
     });
-    process.env.XDG_DATA_HOME = dataHome;
-    desktop = await openDesktopWindow(binary);
+    await new Promise<void>((done) => server.listen(0, "127.0.0.1", done));
+    origin = `http://127.0.0.1:${(server.address() as AddressInfo).port}`;
+    close = () => server.close();
   });
 
-  after(async () => {
-    await desktop?.close();
-    await api?.close();
-  });
+  after(() => close?.());
 
-  it("keeps the session, the chosen space and the collapsed navigation", async () => {
-    // A teacher of two organisations: two workspaces to choose between.
-    await signIn(open(), { email: "gv.sua@veltrane.test", password: PASSWORD }, apiPort);
-    const first = await open().execute<string | null>('return localStorage.getItem("vt.space");');
-    await open().click(`button[aria-label="Đổi không gian"]`);
-    await open().click('[role="menuitemradio"][aria-checked="false"]:not([disabled])');
-    await waitFor(
-      async () => (await open().execute<string | null>('return localStorage.getItem("vt.space");')) !== first,
-      "the other space",
-    );
-    await open().click(`button[aria-label="Bật/tắt thanh điều hướng"]`);
-    const before = await waitFor(async () => {
-      const state = await open().execute<Kept>(kept);
-      return state.sidebar && state;
-    }, "the collapsed navigation");
+  // Starts the window, lets its page script run, then closes it as the user does.
+  const run = async (pageScript: string): Promise<Found> => {
+    const script = join(mkdtempSync(join(tmpdir(), "veltrane-page-")), "page.js");
+    writeFileSync(script, pageScript);
+    const seen = reports.length;
+    const app = spawn(binary, [], { env: { ...process.env, XDG_DATA_HOME: dataHome, VELTRANE_PAGE_SCRIPT: script } });
+    const ended = new Promise<number | null>((done) => app.once("exit", done));
+    const found = await waitFor(() => reports[seen], "the page's report");
+    execFileSync(resolve("e2e/support/close-window.py"), [String(app.pid)]);
+    assert.equal(await ended, 0);
+    return found;
+  };
 
-    // Close the window as the user does, and start it again.
-    const [app] = execFileSync("pgrep", ["-f", `^${binary} --automation`], { encoding: "utf8" }).trim().split("\n");
-    execFileSync(resolve("e2e/support/close-window.py"), [app]);
-    await waitFor(() => {
-      try {
-        process.kill(Number(app), 0);
-        return false;
-      } catch {
-        return true;
-      }
-    }, "the window to close");
-    await desktop?.close();
-    desktop = await openDesktopWindow(binary);
+  const report = `fetch("ORIGIN", { method: "POST", body: JSON.stringify({
+    session: localStorage.getItem("vt.session"), space: localStorage.getItem("vt.space"), cookies: document.cookie }) });`;
 
-    await open().navigate("app://localhost/index.html#/");
-    const after = await waitFor(async () => {
-      const state = await open().execute<Kept>(kept);
-      return state.refreshToken && state;
-    }, "the restored session");
-    assert.deepEqual(after, before);
-    const collapsed = await open().execute<string | null>(
-      `return document.querySelector('button[aria-label="Bật/tắt thanh điều hướng"]')?.getAttribute("aria-expanded") ?? null;`,
-    );
-    assert.equal(collapsed, "false", "the navigation opens collapsed");
+  it("keeps local storage and lasting cookies, and drops session cookies", async () => {
+    const first = await run(`
+      localStorage.setItem("vt.session", JSON.stringify({ refreshToken: "kept" }));
+      localStorage.setItem("vt.space", JSON.stringify({ mode: "workspace", orgId: "org-2" }));
+      document.cookie = "sidebar_state=false; path=/; max-age=604800; SameSite=Lax";
+      document.cookie = "until-closed=1; path=/";
+      document.cookie = "expired=1; max-age=60";
+      document.cookie = "expired=; max-age=0";
+      ${report.replace("ORIGIN", origin)}`);
+    assert.deepEqual(first, {
+      session: '{"refreshToken":"kept"}',
+      space: '{"mode":"workspace","orgId":"org-2"}',
+      cookies: "until-closed=1; sidebar_state=false",
+    });
+
+    const second = await run(report.replace("ORIGIN", origin));
+    assert.deepEqual(second, { ...first, cookies: "sidebar_state=false" });
   });
 });
