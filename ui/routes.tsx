@@ -4,7 +4,8 @@
 // import them here through `lazyPage`, never directly.
 import type { ReactNode } from "react";
 import { Navigate, type RouteObject } from "react-router";
-import { guestAuthRoutes, openAuthRoutes } from "./auth/routes";
+import { accountRoutes, guestAuthRoutes, LinkedStudentCard, openAuthRoutes } from "./auth/routes";
+import { useViewAsStudent } from "./auth/use-view-as-student";
 import type { SessionRole } from "./core/contract";
 import type { ShellExtensions } from "./core/shell/extensions";
 import { GuestOnly, RequireOrg, RequirePlatformAdmin, RequireRole, RequireSession } from "./core/shell/guards";
@@ -56,7 +57,7 @@ const staffInOrg: Guards = { org: true, roles: STAFF };
 
 const shellRoutes: RouteObject[] = [
   { index: true, element: <HomePage /> },
-  ...shellPages(["account"], placeholder("Tài khoản")),
+  ...accountRoutes.map(({ path, element }) => ({ path, element })),
 
   ...shellPages(["admin/users", "admin/users/:id"], placeholder("Người dùng"), { platformAdmin: true }),
   ...shellPages(["admin/organizations", "admin/organizations/:id"], placeholder("Tổ chức"), { platformAdmin: true }),
@@ -155,4 +156,4 @@ export const appRoutes: RouteObject[] = [
 ];
 
 /** What the features add to the shell: filled in as they are built. */
-export const shellExtensions: ShellExtensions = {};
+export const shellExtensions: ShellExtensions = { LinkedStudentCard, useViewAsStudent };

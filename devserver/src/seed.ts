@@ -1,6 +1,6 @@
 import type { AccountStatus, Permission } from '../../ui/core/contract';
 import { hashPassword, verifyPassword } from './security/passwords';
-import { newId } from './security/tokens';
+import { hashToken, newId, newToken } from './security/tokens';
 import type { AppContext } from './services/context';
 
 export interface DemoAccount {
@@ -44,7 +44,27 @@ interface UserSeed {
   linkedStudentKey?: string;
   /** A sign-up waiting for this organisation's approval. */
   requestsOrg?: string;
+  /** Sessions on other devices, so that the account's session list shows every state. */
+  otherDevices?: DeviceSeed[];
 }
+
+interface DeviceSeed {
+  deviceName: string;
+  location: string;
+  ipAddress: string;
+  /** When the device signed in, in days before the seeding. */
+  signedInDaysAgo: number;
+  state: 'valid' | 'expired' | 'revoked';
+}
+
+/** A valid session elsewhere, an expired one and a revoked one. */
+const OTHER_DEVICES: DeviceSeed[] = [
+  { deviceName: 'Veltrane Learning Desktop', location: 'Đà Nẵng, Việt Nam', ipAddress: '203.0.113.24', signedInDaysAgo: 2, state: 'valid' },
+  { deviceName: 'Máy tính phòng lab', location: 'Hà Nội, Việt Nam', ipAddress: '198.51.100.7', signedInDaysAgo: 40, state: 'expired' },
+  { deviceName: 'Máy tính thư viện', location: 'Huế, Việt Nam', ipAddress: '192.0.2.55', signedInDaysAgo: 10, state: 'revoked' },
+];
+
+const DAY_MS = 24 * 60 * 60 * 1000;
 
 const ORGS: OrgSeed[] = [
   { key: 'veltrane', name: 'Veltrane', slug: HOME_ORG_SLUG, code: 'VLT', isMain: true, ownerKey: 'admin' },
@@ -90,6 +110,7 @@ const USERS: UserSeed[] = [
       yearsOfExperience: 8,
     },
     linkedStudentKey: 'linkedStudent',
+    otherDevices: OTHER_DEVICES,
   },
   {
     key: 'linkedStudent',
@@ -130,6 +151,7 @@ const USERS: UserSeed[] = [
     phone: '0912000001',
     memberships: [{ org: 'veltrane', role: 'student', permission: 'view' }],
     student: { dob: '2003-05-14', occupation: 'student', institution: UNIVERSITY },
+    otherDevices: OTHER_DEVICES,
   },
   {
     key: 'studentBinh',
@@ -184,6 +206,32 @@ const INSTITUTIONS: { type: 'school' | 'company'; name: string; emailDomain?: st
 
 function idByNaturalKey(ctx: AppContext, sql: string, key: string): string | undefined {
   return (ctx.db.prepare(sql).get(key) as { id: string } | undefined)?.id;
+}
+
+function seedDeviceSession(ctx: AppContext, userId: string, device: DeviceSeed): void {
+  const now = ctx.clock.now().getTime();
+  const iso = (ms: number) => new Date(ms).toISOString();
+  const signedIn = now - device.signedInDaysAgo * DAY_MS;
+  const expires = device.state === 'expired' ? now - 10 * DAY_MS : now + 20 * DAY_MS;
+  ctx.db
+    .prepare(
+      `INSERT INTO device_sessions (id, user_id, refresh_token_hash, device_id, device_type, device_name, location,
+                                    ip_address, user_agent, created_at, last_active_at, expires_at, revoked_at)
+       VALUES (?, ?, ?, ?, 'desktop', ?, ?, ?, NULL, ?, ?, ?, ?)`,
+    )
+    .run(
+      newId(),
+      userId,
+      hashToken(newToken()),
+      newId(),
+      device.deviceName,
+      device.location,
+      device.ipAddress,
+      iso(signedIn),
+      iso(signedIn + DAY_MS / 2),
+      iso(expires),
+      device.state === 'revoked' ? iso(signedIn + DAY_MS) : null,
+    );
 }
 
 /**
@@ -264,6 +312,7 @@ export async function seedDemoData(ctx: AppContext, { demoPassword }: { demoPass
       if (user.linkedStudentKey) {
         db.prepare('UPDATE users SET linked_student_id = ? WHERE id = ?').run(userIds.get(user.linkedStudentKey), userId);
       }
+      for (const device of user.otherDevices ?? []) seedDeviceSession(ctx, userId, device);
       if (user.requestsOrg) {
         db.prepare('INSERT INTO account_requests (id, org_id, user_id, created_at) VALUES (?, ?, ?, ?)').run(
           newId(),

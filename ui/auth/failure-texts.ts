@@ -1,4 +1,4 @@
-import { ApiError } from "../core/api";
+import { ApiError } from "../core/api/api-error";
 
 export const TEXTS = {
   suspendedAtSignIn: "Tài khoản của bạn đã bị tạm khoá. Vui lòng liên hệ quản trị viên.",
@@ -58,4 +58,10 @@ export function resendFailure(error: unknown): string {
 /** The server's message as it comes, else the screen's own fallback. */
 export function messageOr(error: unknown, fallback: string): string {
   return error instanceof ApiError ? error.message : fallback;
+}
+
+/** A refused password change: 401 is a wrong current password (the token was renewed and the call sent again first). */
+export function passwordChangeFailure(error: unknown): string {
+  if (error instanceof ApiError) return error.statusCode === 401 ? "Mật khẩu hiện tại không đúng." : error.message;
+  return "Không đổi được mật khẩu.";
 }

@@ -8,6 +8,9 @@ const RegisterPage = lazyPage(async () => (await import("./register-page")).Regi
 const VerifyEmailPage = lazyPage(async () => (await import("./verify-email-page")).VerifyEmailPage);
 const ForgotPasswordPage = lazyPage(async () => (await import("./forgot-password-page")).ForgotPasswordPage);
 const PendingApprovalPage = lazyPage(async () => (await import("./pending-approval-page")).PendingApprovalPage);
+const AccountPage = lazyPage(async () => (await import("./account-page")).AccountPage);
+/** On the staff home pages; loaded with them, not with the first screen. */
+export const LinkedStudentCard = lazyPage(async () => (await import("./linked-student-card")).LinkedStudentCard);
 
 export interface AuthRoute {
   readonly path: string;
@@ -26,3 +29,6 @@ export const guestAuthRoutes: readonly AuthRoute[] = [
 
 /** Open to everyone, signed in or not. */
 export const openAuthRoutes: readonly AuthRoute[] = [{ path: "/pending-approval", element: <PendingApprovalPage /> }];
+
+/** Shell pages of every signed-in user, relative to the shell's root. */
+export const accountRoutes: readonly AuthRoute[] = [{ path: "account", element: <AccountPage /> }];

@@ -11,4 +11,9 @@ export const messages = {
   userNotFound: 'User not found',
   platformAdminOnly: 'Only platform administrators can do this',
   staffOnly: 'Only organization staff can do this',
+  wrongPassword: 'Current password is incorrect',
+  sessionNotFound: 'Session not found',
+  profileNotFound: 'Profile not found',
+  linkedStudentExists: 'A linked student account already exists',
+  linkedStudentNotFound: 'No linked student account yet',
 } as const;

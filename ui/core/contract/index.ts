@@ -7,3 +7,4 @@ export * from './profile';
 export * from './organizations';
 export * from './dashboard';
 export * from './events';
+export * from './account';

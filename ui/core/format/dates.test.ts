@@ -6,6 +6,7 @@ import {
   formatDayMonth,
   formatMonthYear,
   formatTime,
+  formatTimeOnDate,
   isSameLocalDay,
   localDate,
   parseDate,
@@ -92,6 +93,17 @@ describe("date and time texts", () => {
 
   it("shows a server time in the local zone", () => {
     expect(formatDateTime("2026-04-30T23:30:00Z")).toBe(instantTexts[testTimeZone()]);
+  });
+});
+
+describe("formatTimeOnDate", () => {
+  it.each<[DateInput, string]>([
+    [at(2026, 10, 7, 14, 5), "14:05 ngày 07/10/2026"],
+    [at(2026, 1, 1, 0, 0), "00:00 ngày 01/01/2026"],
+    [null, "—"],
+    ["không rõ", "—"],
+  ])("%s reads %s", (input, text) => {
+    expect(formatTimeOnDate(input, "—")).toBe(text);
   });
 });
 

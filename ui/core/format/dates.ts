@@ -71,6 +71,11 @@ export function formatTime(value: DateInput, fallback = ""): string {
   return formatWith(value, fallback, (p) => `${p.hour}:${p.minute}`);
 }
 
+/** `HH:mm ngày dd/MM/yyyy` in local time (sign-in times of device sessions). */
+export function formatTimeOnDate(value: DateInput, fallback = ""): string {
+  return formatWith(value, fallback, (p) => `${p.hour}:${p.minute} ngày ${p.day}/${p.month}/${p.year}`);
+}
+
 /** `dd/MM` in local time. */
 export function formatDayMonth(value: DateInput, fallback = ""): string {
   return formatWith(value, fallback, (p) => `${p.day}/${p.month}`);

@@ -4,6 +4,7 @@ export {
   formatDayMonth,
   formatMonthYear,
   formatTime,
+  formatTimeOnDate,
   isSameLocalDay,
   localDate,
   parseDate,

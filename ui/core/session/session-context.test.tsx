@@ -204,6 +204,20 @@ describe("signOut", () => {
     expect(call?.body).toEqual(body);
   });
 
+  it("also ends the stashed staff session when signing out in student view, and keeps no stash", async () => {
+    const harness = sessionHarness({ session: session(), space: { mode: "workspace", orgId: "o-1" } });
+    harness.store.enterLinkedStudent(session({ accessToken: "student-access", refreshToken: "student-refresh" }));
+    const { result } = mount(harness);
+    await act(() => result.current.signOut());
+
+    expect(harness.store.hasStashedRealSession()).toBe(false);
+    const ended = harness.server.to("/auth/sessions/current").map((call) => [call.headers.authorization, call.body]);
+    expect(ended).toEqual([
+      ["Bearer student-access", { refreshToken: "student-refresh" }],
+      ["Bearer access-1", { refreshToken: "refresh-1" }],
+    ]);
+  });
+
   it("signs out locally when the server call fails", async () => {
     const harness = sessionHarness({
       session: session(),

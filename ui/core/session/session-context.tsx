@@ -54,6 +54,19 @@ async function requestProfile(api: SessionServices["api"]): Promise<ProfileOutco
   }
 }
 
+/** Ends a session on the server with its own tokens; a failure is ignored, the local sign-out has happened. */
+async function endServerSession(api: SessionServices["api"], ended: Session): Promise<void> {
+  try {
+    await api.apiRequest("/auth/sessions/current", {
+      method: "DELETE",
+      token: ended.accessToken,
+      body: ended.refreshToken ? { refreshToken: ended.refreshToken } : {},
+    });
+  } catch {
+    // The server forgets the session on its own.
+  }
+}
+
 /** Profile loads are keyed by the user and the role, so a context change that changes the role reloads it. */
 function profileKeyOf(session: Session | null): string | null {
   return session ? JSON.stringify([session.user.id, session.user.role]) : null;
@@ -149,19 +162,14 @@ export function SessionProvider({ children, store = sessionStore, api, navigate 
 
   const signOut = useCallback(async () => {
     const previous = store.get();
+    // Read before clearing: clearing drops the stash of a staff member viewing as their student.
+    const stashed = store.stashedRealSession();
     store.clear();
     store.clearSpace();
     setProfile(null);
-    if (!previous) return;
-    try {
-      await services.api.apiRequest("/auth/sessions/current", {
-        method: "DELETE",
-        token: previous.accessToken,
-        body: previous.refreshToken ? { refreshToken: previous.refreshToken } : {},
-      });
-    } catch {
-      // The local sign-out has happened; the server forgets the session on its own.
-    }
+    // The stashed session's token may have expired; ending it is best effort like the rest.
+    const ended = [previous, stashed].filter((s): s is Session => s !== null);
+    await Promise.all(ended.map((s) => endServerSession(services.api, s)));
   }, [store, services]);
 
   // A refresh keeps `loading` as it is, so the page that asked is not replaced by a spinner.

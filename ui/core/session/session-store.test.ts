@@ -91,4 +91,30 @@ describe("SessionStore linked-student stash", () => {
     store.exitLinkedStudent();
     expect([store.get()?.accessToken, store.getSpace()]).toEqual(["student-access", { mode: "personal" }]);
   });
+
+  it.each([
+    ["signing out", (store: SessionStore) => { store.clear(); }],
+    ["a session set to none (a failed renewal)", (store: SessionStore) => { store.set(null); }],
+  ])("drops the stash on %s, so the next user finds no staff session behind theirs", (_, end) => {
+    const storage = memoryStorage();
+    const store = new SessionStore(storage);
+    store.set(session());
+    store.setSpace({ mode: "workspace", orgId: "o-1" });
+    store.enterLinkedStudent(student);
+    end(store);
+
+    expect([store.hasStashedRealSession(), store.stashedRealSession()]).toEqual([false, null]);
+    expect([storage.getItem(SESSION_KEYS.realSession), storage.getItem(SESSION_KEYS.realSpace)]).toEqual([null, null]);
+    store.set(session({ accessToken: "next-user", user: user({ id: "u-2" }) }));
+    store.exitLinkedStudent();
+    expect(store.get()?.accessToken).toBe("next-user");
+  });
+
+  it("refuses a second entry while a stash exists, keeping the real session", () => {
+    const store = new SessionStore(memoryStorage());
+    store.set(session());
+    expect(store.enterLinkedStudent(student)).toBe(true);
+    expect(store.enterLinkedStudent(session({ accessToken: "student-again" }))).toBe(false);
+    expect([store.get()?.accessToken, store.stashedRealSession()?.accessToken]).toEqual(["student-access", "access-1"]);
+  });
 });

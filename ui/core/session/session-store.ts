@@ -67,9 +67,17 @@ export class SessionStore {
     };
   };
 
+  /**
+   * Stores the session. Removing it also drops a stashed real session and space: whoever
+   * signs in next must not find the previous staff member's session behind theirs.
+   */
   set(session: Session | null): void {
     this.session = session ? withNormalizedUser(session) : null;
     writeJson(this.storage, SESSION_KEYS.session, this.session);
+    if (!this.session) {
+      writeJson(this.storage, SESSION_KEYS.realSession, null);
+      writeJson(this.storage, SESSION_KEYS.realSpace, null);
+    }
     this.notify();
   }
 
@@ -101,12 +109,18 @@ export class SessionStore {
     this.notify();
   }
 
-  /** Stashes the real session and space and continues as the linked student in personal space. */
-  enterLinkedStudent(studentSession: Session): void {
+  /**
+   * Stashes the real session and space and continues as the linked student in personal space.
+   * Refused (false, nothing changes) while a stash exists: entering again would stash the
+   * student's session over the real one, which would then be lost.
+   */
+  enterLinkedStudent(studentSession: Session): boolean {
+    if (this.hasStashedRealSession()) return false;
     if (this.session) writeJson(this.storage, SESSION_KEYS.realSession, this.session);
     writeJson(this.storage, SESSION_KEYS.realSpace, this.space);
     this.set(studentSession);
     this.setSpace({ mode: "personal" });
+    return true;
   }
 
   hasStashedRealSession(): boolean {
@@ -115,6 +129,11 @@ export class SessionStore {
     } catch {
       return false;
     }
+  }
+
+  /** The stashed real session while viewing as the linked student; none otherwise. */
+  stashedRealSession(): Session | null {
+    return parseSession(readJson(this.storage, SESSION_KEYS.realSession));
   }
 
   /** Restores the stashed real session and its space; without a readable stash nothing happens. */
