@@ -3,13 +3,13 @@
 // signing out while in it, and a screenshot with an accessibility check of every tab in
 // both themes.
 import assert from "node:assert/strict";
-import { after, before, describe, it } from "node:test";
+import { describe, it } from "node:test";
 
-import type { Browser, BrowserContext, Page } from "playwright-core";
+import type { Page } from "playwright-core";
 
-import { launchChromium } from "../support/browser.ts";
 import { captureAndCheck } from "../support/accessibility.ts";
-import { DEMO_PASSWORD, startStack, type Stack } from "../support/stack.ts";
+import { browserSuite } from "../support/browser-suite.ts";
+import { DEMO_PASSWORD } from "../support/stack.ts";
 import { seedStorage, type Seed, type StoredSession } from "./shell/sign-in.ts";
 
 const WIDE = { width: 1400, height: 960 };
@@ -21,22 +21,11 @@ interface Answer {
 }
 
 describe("account page in a browser", () => {
-  let stack: Stack;
-  let browser: Browser;
-  const contexts: BrowserContext[] = [];
-
-  before(async () => {
-    stack = await startStack();
-    browser = await launchChromium();
-  });
-  after(async () => {
-    for (const context of contexts) await context.close();
-    await browser.close();
-    await stack.stop();
-  });
+  const suite = browserSuite();
+  const { contexts } = suite;
 
   async function api(method: string, path: string, { token, body }: { token?: string; body?: unknown } = {}): Promise<Answer> {
-    const response = await fetch(`${stack.apiOrigin}/api/v1${path}`, {
+    const response = await fetch(`${suite.stack.apiOrigin}/api/v1${path}`, {
       method,
       headers: { ...(body === undefined ? {} : { "Content-Type": "application/json" }), ...(token ? { Authorization: `Bearer ${token}` } : {}) },
       ...(body === undefined ? {} : { body: JSON.stringify(body) }),
@@ -48,7 +37,7 @@ describe("account page in a browser", () => {
   async function signIn(email: string, deviceName = "Account browser test"): Promise<StoredSession & { accessToken: string; refreshToken: string }> {
     const device = { deviceType: "desktop", deviceName, deviceId: crypto.randomUUID() };
     assert.equal((await api("POST", "/auth/sessions", { body: { ...device, email, password: DEMO_PASSWORD } })).status, 200);
-    const otp = await stack.latestCode(email);
+    const otp = await suite.stack.latestCode(email);
     const answer = await api("POST", "/auth/sessions/verify-otp", { body: { ...device, email, otp } });
     assert.equal(answer.status, 200);
     return answer.data as StoredSession & { accessToken: string; refreshToken: string };
@@ -71,11 +60,11 @@ describe("account page in a browser", () => {
   }
 
   async function open(path: string, seed: Seed = {}, colorScheme: "light" | "dark" = "light"): Promise<Page> {
-    const context = await browser.newContext({ viewport: WIDE, colorScheme });
+    const context = await suite.browser.newContext({ viewport: WIDE, colorScheme });
     contexts.push(context);
     await seedStorage(context, seed);
     const page = await context.newPage();
-    await page.goto(`${stack.uiUrl}#${path}`);
+    await page.goto(`${suite.stack.uiUrl}#${path}`);
     return page;
   }
 
@@ -89,7 +78,7 @@ describe("account page in a browser", () => {
     await page.getByLabel("Mật khẩu", { exact: true }).fill(password);
     await page.getByRole("button", { name: "Tiếp tục" }).click();
     await waitForHash(page, "#/verify-login");
-    await page.getByLabel("Mã xác thực, chữ số 1").fill(await stack.latestCode(email));
+    await page.getByLabel("Mã xác thực, chữ số 1").fill(await suite.stack.latestCode(email));
     await page.getByRole("button", { name: "Mở menu tài khoản" }).waitFor();
   }
 
@@ -107,7 +96,7 @@ describe("account page in a browser", () => {
     assert.equal(await stored(page, "vt.session"), null);
 
     await signInThroughScreens(page, email, NEW_PASSWORD);
-    await page.goto(`${stack.uiUrl}#/account`);
+    await page.goto(`${suite.stack.uiUrl}#/account`);
     await page.getByRole("tab", { name: "Hồ sơ học viên" }).waitFor();
   });
 

@@ -3,13 +3,13 @@
 // the new password, a wrong code, a refused resend, and screenshots of the sign-in, code and
 // registration screens in both themes, each checked with axe.
 import assert from "node:assert/strict";
-import { after, before, describe, it } from "node:test";
+import { describe, it } from "node:test";
 
-import type { Browser, BrowserContext, Page } from "playwright-core";
+import type { Page } from "playwright-core";
 
 import { captureAndCheck } from "../support/accessibility.ts";
-import { launchChromium } from "../support/browser.ts";
-import { DEMO_PASSWORD, startStack, type Stack } from "../support/stack.ts";
+import { browserSuite } from "../support/browser-suite.ts";
+import { DEMO_PASSWORD } from "../support/stack.ts";
 
 const WRONG_CODE_TEXT = "Mã xác thực không đúng hoặc đã hết hạn.";
 
@@ -21,22 +21,11 @@ function otherCode(code: string): string {
 }
 
 describe("signed-out screens in a browser", () => {
-  let stack: Stack;
-  let browser: Browser;
-  const contexts: BrowserContext[] = [];
-
-  before(async () => {
-    stack = await startStack();
-    browser = await launchChromium();
-  });
-  after(async () => {
-    for (const context of contexts) await context.close();
-    await browser.close();
-    await stack.stop();
-  });
+  const suite = browserSuite();
+  const { contexts } = suite;
 
   async function open(path: string, theme: Theme = "light"): Promise<Page> {
-    const context = await browser.newContext({ viewport: { width: 1400, height: 960 }, colorScheme: theme });
+    const context = await suite.browser.newContext({ viewport: { width: 1400, height: 960 }, colorScheme: theme });
     contexts.push(context);
     const page = await context.newPage();
     const errors: string[] = [];
@@ -44,7 +33,7 @@ describe("signed-out screens in a browser", () => {
     page.on("close", () => {
       assert.deepEqual(errors, [], "no script errors on the page");
     });
-    await page.goto(`${stack.uiUrl}#${path}`);
+    await page.goto(`${suite.stack.uiUrl}#${path}`);
     return page;
   }
 
@@ -53,7 +42,7 @@ describe("signed-out screens in a browser", () => {
   }
 
   async function api(path: string, body: unknown): Promise<number> {
-    const response = await fetch(`${stack.apiOrigin}/api/v1${path}`, {
+    const response = await fetch(`${suite.stack.apiOrigin}/api/v1${path}`, {
       method: "POST",
       headers: { "Content-Type": "application/json" },
       body: JSON.stringify(body),
@@ -96,7 +85,7 @@ describe("signed-out screens in a browser", () => {
 
     await waitForHash(page, "#/verify-email");
     await page.getByText(email, { exact: true }).waitFor();
-    await typeCode(page, await stack.latestCode(email));
+    await typeCode(page, await suite.stack.latestCode(email));
 
     await waitForHash(page, "#/pending-approval");
     await page.getByRole("heading", { name: "Đang chờ duyệt" }).waitFor();
@@ -125,7 +114,7 @@ describe("signed-out screens in a browser", () => {
     await page.getByLabel("Email").fill(email);
     await page.getByRole("button", { name: "Gửi mã đặt lại" }).click();
     await page.getByRole("heading", { name: "Nhập mã đặt lại" }).waitFor();
-    await typeCode(page, await stack.latestCode(email));
+    await typeCode(page, await suite.stack.latestCode(email));
 
     await page.getByRole("heading", { name: "Mật khẩu mới" }).waitFor();
     await page.getByLabel("Mật khẩu mới").fill(newPassword);
@@ -139,7 +128,7 @@ describe("signed-out screens in a browser", () => {
     await page.getByRole("button", { name: "Tiếp tục" }).click();
     await page.getByRole("alert").getByText("Email hoặc mật khẩu không đúng.").waitFor();
     await passwordStep(page, email, newPassword);
-    await typeCode(page, await stack.latestCode(email));
+    await typeCode(page, await suite.stack.latestCode(email));
     await waitForHash(page, "#/");
     await page.close();
   });
@@ -148,7 +137,7 @@ describe("signed-out screens in a browser", () => {
     const email = "hv.an@veltrane.test";
     const page = await open("/login");
     await passwordStep(page, email, DEMO_PASSWORD);
-    const code = await stack.latestCode(email);
+    const code = await suite.stack.latestCode(email);
     await typeCode(page, otherCode(code));
     await page.getByRole("alert").getByText(WRONG_CODE_TEXT).waitFor();
     assert.deepEqual(await slots(page).evaluateAll((inputs) => inputs.map((input) => (input as HTMLInputElement).value)), [
@@ -194,7 +183,7 @@ describe("signed-out screens in a browser", () => {
       await page.getByRole("heading", { name: "Nhập mã xác thực" }).waitFor();
       await captureAndCheck(page, `auth-code-${theme}`);
 
-      await page.goto(`${stack.uiUrl}#/register`);
+      await page.goto(`${suite.stack.uiUrl}#/register`);
       await page.getByRole("heading", { name: "Tạo tài khoản" }).waitFor();
       await page.getByLabel("Nghề nghiệp").selectOption("student");
       await page.getByLabel("Trường học").waitFor();

@@ -2,12 +2,12 @@
 // the guards, the breadcrumbs, the side navigation's remembered state and the narrow sheet,
 // and a screenshot with an accessibility check of every home page in both themes.
 import assert from "node:assert/strict";
-import { after, before, describe, it } from "node:test";
+import { describe, it } from "node:test";
 
-import type { Browser, BrowserContext, Page } from "playwright-core";
+import type { Page } from "playwright-core";
 
-import { launchChromium } from "../support/browser.ts";
-import { DEMO_PASSWORD, startStack, type Stack } from "../support/stack.ts";
+import { browserSuite } from "../support/browser-suite.ts";
+import { DEMO_PASSWORD } from "../support/stack.ts";
 import { captureAndCheck } from "../support/accessibility.ts";
 import { seedStorage, signInThroughApi, type Seed, type StoredSession } from "./shell/sign-in.ts";
 
@@ -33,27 +33,16 @@ const STUDENT_NAV = ["Trang chủ", "Khoá học", "Bài thi"];
 const PLATFORM_NAV = ["Tổng quan", "Tổ chức", "Người dùng", "Thư viện media", "Thông báo", "Thống kê"];
 
 describe("app shell in a browser", () => {
-  let stack: Stack;
-  let browser: Browser;
-  const contexts: BrowserContext[] = [];
+  const suite = browserSuite();
+  const { contexts } = suite;
   const sessions = new Map<string, StoredSession>();
   const pageErrors = new WeakMap<Page, string[]>();
-
-  before(async () => {
-    stack = await startStack();
-    browser = await launchChromium();
-  });
-  after(async () => {
-    for (const context of contexts) await context.close();
-    await browser.close();
-    await stack.stop();
-  });
 
   /** One sign-in per account: each opens a device session on the server. */
   async function sessionOf(email: string): Promise<StoredSession> {
     const known = sessions.get(email);
     if (known) return known;
-    const session = await signInThroughApi(stack, email);
+    const session = await signInThroughApi(suite.stack, email);
     sessions.set(email, session);
     return session;
   }
@@ -65,14 +54,14 @@ describe("app shell in a browser", () => {
   }
 
   async function open(path: string, { email, viewport = WIDE, colorScheme = "light", ...seed }: OpenOptions = {}): Promise<Page> {
-    const context = await browser.newContext({ viewport, colorScheme });
+    const context = await suite.browser.newContext({ viewport, colorScheme });
     contexts.push(context);
     await seedStorage(context, { ...seed, ...(email ? { session: await sessionOf(email) } : {}) });
     const page = await context.newPage();
     const errors: string[] = [];
     pageErrors.set(page, errors);
     page.on("pageerror", (error) => errors.push(error.message));
-    await page.goto(`${stack.uiUrl}#${path}`);
+    await page.goto(`${suite.stack.uiUrl}#${path}`);
     return page;
   }
 
@@ -124,7 +113,7 @@ describe("app shell in a browser", () => {
       await page.getByLabel("Mật khẩu", { exact: true }).fill(DEMO_PASSWORD);
       await page.getByRole("button", { name: "Tiếp tục" }).click();
       await waitForHash(page, "#/verify-login");
-      await page.getByLabel("Mã xác thực, chữ số 1").fill(await stack.latestCode(ADMIN));
+      await page.getByLabel("Mã xác thực, chữ số 1").fill(await suite.stack.latestCode(ADMIN));
       await page.getByRole("heading", { name: "Xin chào, Nguyễn Văn Quản" }).waitFor();
       await page.getByRole("button", { name: "Đổi không gian" }).getByText("Veltrane").waitFor();
 
@@ -193,7 +182,7 @@ describe("app shell in a browser", () => {
     });
 
     it("sends an account that is not approved to /pending-approval", async () => {
-      const context = await browser.newContext({ viewport: WIDE });
+      const context = await suite.browser.newContext({ viewport: WIDE });
       contexts.push(context);
       await seedStorage(context, { session: await sessionOf(SINGLE_WORKSPACE_TEACHER) });
       await context.route("**/api/v1/me", async (route) => {
@@ -202,7 +191,7 @@ describe("app shell in a browser", () => {
         await route.fulfill({ response, json: { data: { ...body.data, status: "registered" } } });
       });
       const page = await context.newPage();
-      await page.goto(`${stack.uiUrl}#/admin/courses`);
+      await page.goto(`${suite.stack.uiUrl}#/admin/courses`);
       await waitForHash(page, "#/pending-approval");
       assert.deepEqual(await page.evaluate(() => (history.state as { usr?: unknown } | null)?.usr), {
         email: SINGLE_WORKSPACE_TEACHER,

@@ -1,38 +1,21 @@
 // The account calls against the real dev server over HTTP: a wrong current password is a
 // 401 that the request function answers by renewing the token once and sending again; the
 // user stays signed in and the form shows the refusal.
-import { mkdtempSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { join } from "node:path";
 
-import type { FastifyInstance } from "fastify";
 import { afterAll, beforeAll, describe, expect, it, onTestFinished } from "vitest";
 
-import { buildServer } from "../../devserver/src/app.ts";
 import { createApiClient } from "../../ui/core/api/client.ts";
 import { installApiClient } from "../../ui/core/api/default-client.ts";
-import { SessionStore, type KeyedStorage } from "../../ui/core/session/session-store.ts";
+import { SessionStore } from "../../ui/core/session/session-store.ts";
 import type { Session } from "../../ui/core/session/types.ts";
 import { changePassword } from "../../ui/auth/account-calls.ts";
 import { passwordChangeFailure } from "../../ui/auth/failure-texts.ts";
 
-const PASSWORD = "Veltrane@123";
+import { MemoryStorage, PASSWORD, startDevServer, type RunningServer } from "./support/dev-server.ts";
+
 const DEVICE = { deviceType: "desktop", deviceName: "Integration test", deviceId: "8d3a4c1e-2f6b-4e9d-b7a1-5c0e9f2d4b36" };
 
-class MemoryStorage implements KeyedStorage {
-  private readonly items = new Map<string, string>();
-  getItem(key: string) {
-    return this.items.get(key) ?? null;
-  }
-  setItem(key: string, value: string) {
-    this.items.set(key, value);
-  }
-  removeItem(key: string) {
-    this.items.delete(key);
-  }
-}
-
-let server: FastifyInstance;
+let server: RunningServer;
 let origin: string;
 const calls: string[] = [];
 
@@ -65,15 +48,8 @@ function signedInClient(session: Session): SessionStore {
 }
 
 beforeAll(async () => {
-  server = await buildServer({
-    dbPath: join(mkdtempSync(join(tmpdir(), "veltrane-account-")), "db.sqlite"),
-    port: 0,
-    host: "127.0.0.1",
-    devRoutes: true,
-    seed: { demoPassword: PASSWORD },
-  });
-  const address = server.server.address();
-  origin = `http://127.0.0.1:${typeof address === "object" && address ? address.port : 0}`;
+  server = await startDevServer("veltrane-account-");
+  origin = server.origin;
 });
 
 afterAll(async () => {

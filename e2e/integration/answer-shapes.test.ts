@@ -1,34 +1,23 @@
 // The stand-in server's real answers about the signed-in user read by the client's own
 // readers: sign-in, renewal and context answers are kept whole (only the role is the
 // client's), and a stored session comes back unchanged at the next start.
-import { mkdtempSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { join } from "node:path";
 
-import type { FastifyInstance } from "fastify";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 
-import { buildServer } from "../../devserver/src/app.ts";
 import { readContextAnswer } from "../../ui/core/session/org-context.ts";
 import { parseSession, parseSessionUser } from "../../ui/core/session/session-shape.ts";
-import { SESSION_KEYS, SessionStore, type KeyedStorage } from "../../ui/core/session/session-store.ts";
+import { SESSION_KEYS, SessionStore } from "../../ui/core/session/session-store.ts";
 
-const PASSWORD = "Veltrane@123";
+import { MemoryStorage, PASSWORD, startDevServer, type RunningServer } from "./support/dev-server.ts";
+
 const DEVICE = { deviceType: "desktop", deviceName: "Integration test", deviceId: "0e9f7a52-2c55-4d9c-9f0a-8d0f3b6a4c21" };
 
-let server: FastifyInstance;
+let server: RunningServer;
 let origin: string;
 
 beforeAll(async () => {
-  server = await buildServer({
-    dbPath: join(mkdtempSync(join(tmpdir(), "veltrane-shapes-")), "db.sqlite"),
-    port: 0,
-    host: "127.0.0.1",
-    devRoutes: true,
-    seed: { demoPassword: PASSWORD },
-  });
-  const address = server.server.address();
-  origin = `http://127.0.0.1:${typeof address === "object" && address ? address.port : 0}`;
+  server = await startDevServer("veltrane-shapes-");
+  origin = server.origin;
 });
 
 afterAll(async () => {
@@ -52,19 +41,6 @@ async function signIn(email: string): Promise<Record<string, unknown>> {
   };
   const otp = /\b(\d{6})\b/.exec(outbox.data[0]?.body ?? "")?.[1];
   return (await post("/auth/sessions/verify-otp", { email, otp, ...DEVICE })) as Record<string, unknown>;
-}
-
-class MemoryStorage implements KeyedStorage {
-  readonly items = new Map<string, string>();
-  getItem(key: string) {
-    return this.items.get(key) ?? null;
-  }
-  setItem(key: string, value: string) {
-    this.items.set(key, value);
-  }
-  removeItem(key: string) {
-    this.items.delete(key);
-  }
 }
 
 describe.each([

@@ -1,39 +1,22 @@
 // The client core against the real dev server over HTTP: token renewal, the organisation
 // context retry, sign-out and the event stream. Nothing here is a double but the clock.
-import { mkdtempSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { join } from "node:path";
 
 import { EventSource } from "eventsource";
-import type { FastifyInstance } from "fastify";
 import { afterAll, beforeAll, beforeEach, describe, expect, it } from "vitest";
 
-import { buildServer } from "../../devserver/src/app.ts";
 import { createApiClient, type ApiClient } from "../../ui/core/api/client.ts";
 import { ApiError } from "../../ui/core/api/api-error.ts";
 import { EventStream } from "../../ui/core/api/event-stream.ts";
 import type { Session } from "../../ui/core/session/types.ts";
-import { SessionStore, type KeyedStorage } from "../../ui/core/session/session-store.ts";
+import { SessionStore } from "../../ui/core/session/session-store.ts";
 import { enterAutomaticWorkspace } from "../../ui/core/session/workspace-entry.ts";
 
-const PASSWORD = "Veltrane@123";
+import { MemoryStorage, PASSWORD, startDevServer, type RunningServer } from "./support/dev-server.ts";
+
 const DEVICE = { deviceType: "desktop", deviceName: "Integration test", deviceId: "5b0c2f6e-9d5f-4b8e-8a8e-0d6d2f1f7a10" };
 
-class MemoryStorage implements KeyedStorage {
-  private readonly items = new Map<string, string>();
-  getItem(key: string) {
-    return this.items.get(key) ?? null;
-  }
-  setItem(key: string, value: string) {
-    this.items.set(key, value);
-  }
-  removeItem(key: string) {
-    this.items.delete(key);
-  }
-}
-
 let now = Date.parse("2026-12-15T08:00:00Z");
-let server: FastifyInstance;
+let server: RunningServer;
 let origin: string;
 const calls: string[] = [];
 
@@ -85,17 +68,11 @@ function clientFor(session: Session): { store: SessionStore; api: ApiClient } {
 const count = (call: string) => calls.filter((c) => c === call).length;
 
 beforeAll(async () => {
-  server = await buildServer({
-    dbPath: join(mkdtempSync(join(tmpdir(), "veltrane-core-")), "db.sqlite"),
-    port: 0,
-    host: "127.0.0.1",
-    devRoutes: true,
-    seed: { demoPassword: PASSWORD },
+  server = await startDevServer("veltrane-core-", {
     settings: { accessTokenTtlSec: 60 },
     clock: { now: () => new Date(now) },
   });
-  const address = server.server.address();
-  origin = `http://127.0.0.1:${typeof address === "object" && address ? address.port : 0}`;
+  origin = server.origin;
 });
 
 afterAll(async () => {

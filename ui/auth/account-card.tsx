@@ -1,4 +1,6 @@
 import type { ReactNode } from "react";
+import type { FieldValues, UseFormReturn } from "react-hook-form";
+import { FormAlert } from "../core/form";
 import { Button } from "../core/ui/button";
 import { LoadingSkeleton } from "../core/ui/loading-skeleton";
 
@@ -50,5 +52,47 @@ export function FormActions({ dirty, saving, onUndo }: { readonly dirty: boolean
         Lưu thay đổi
       </Button>
     </div>
+  );
+}
+
+export interface AccountFormProps<T extends FieldValues> {
+  readonly form: UseFormReturn<T>;
+  /** Sends the checked values; its failure is reported by the mutation's own handlers. */
+  readonly send: (values: T) => Promise<unknown>;
+  /** The failure shown above the fields. */
+  readonly alert: string | null;
+  /** Clears the form's own failure, before each sending and on "Hoàn tác". */
+  readonly clearAlert: () => void;
+  /** Given for a form that saves changes: it ends with "Hoàn tác" and "Lưu thay đổi". */
+  readonly saving?: boolean;
+  readonly children: ReactNode;
+}
+
+/** A tab's form: the failure above the fields, and, for a form that saves, its actions below them. */
+export function AccountForm<T extends FieldValues>({ form, send, alert, clearAlert, saving, children }: AccountFormProps<T>) {
+  return (
+    <form
+      noValidate
+      className="grid gap-4"
+      onSubmit={(event) =>
+        void form.handleSubmit(async (values) => {
+          clearAlert();
+          await send(values).catch(() => undefined);
+        })(event)
+      }
+    >
+      <FormAlert message={alert} />
+      {children}
+      {saving !== undefined && (
+        <FormActions
+          dirty={form.formState.isDirty}
+          saving={saving}
+          onUndo={() => {
+            form.reset();
+            clearAlert();
+          }}
+        />
+      )}
+    </form>
   );
 }

@@ -3,12 +3,12 @@ import { TriangleAlert } from "lucide-react";
 import { useState } from "react";
 import { useForm } from "react-hook-form";
 import { useNavigate } from "react-router";
-import { Field, FormAlert, PasswordInput } from "../core/form";
+import { Field, PasswordInput } from "../core/form";
 import { useServerMutation } from "../core/query";
 import { useSession } from "../core/session";
 import { Button } from "../core/ui/button";
 import { toast } from "../core/ui/toast";
-import { AccountCard } from "./account-card";
+import { AccountCard, AccountForm } from "./account-card";
 import { changePassword } from "./account-calls";
 import { passwordChangeSchema, type PasswordChangeValues } from "./account-rules";
 import { passwordChangeFailure } from "./failure-texts";
@@ -55,17 +55,14 @@ export function PasswordTab() {
           </p>
         </div>
       </div>
-      <form
-        noValidate
-        className="grid gap-4"
-        onSubmit={(event) =>
-          void form.handleSubmit(async (values) => {
-            setFormError(null);
-            await change.mutateAsync(values).catch(() => undefined);
-          })(event)
-        }
+      <AccountForm
+        form={form}
+        send={change.mutateAsync}
+        alert={formError}
+        clearAlert={() => {
+          setFormError(null);
+        }}
       >
-        <FormAlert message={formError} />
         <Field label="Mật khẩu hiện tại" error={errors.currentPassword?.message}>
           {(field) => <PasswordInput {...field} {...register("currentPassword")} autoComplete="current-password" />}
         </Field>
@@ -85,7 +82,7 @@ export function PasswordTab() {
             Đổi mật khẩu và đăng xuất
           </Button>
         </div>
-      </form>
+      </AccountForm>
     </AccountCard>
   );
 }

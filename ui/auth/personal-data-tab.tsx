@@ -2,11 +2,11 @@ import { zodResolver } from "@hookform/resolvers/zod";
 import { useEffect, useState } from "react";
 import { useForm } from "react-hook-form";
 import type { Profile } from "../core/contract";
-import { Field, FormAlert, Input } from "../core/form";
+import { Field, Input } from "../core/form";
 import { formatDate } from "../core/format";
 import { useServerMutation } from "../core/query";
 import { ROLE_LABELS, useSession } from "../core/session";
-import { AccountCard, AccountCardPlaceholder, FormActions, SAVE_FAILED_TEXT } from "./account-card";
+import { AccountCard, AccountCardPlaceholder, AccountForm, SAVE_FAILED_TEXT } from "./account-card";
 import { updatePersonalData } from "./account-calls";
 import { personalDataBody, personalDataSchema, type PersonalDataValues } from "./account-rules";
 import { messageOr } from "./failure-texts";
@@ -87,17 +87,15 @@ export function PersonalDataTab() {
   const { errors } = formState;
   return (
     <AccountCard title={TITLE} description={DESCRIPTION}>
-      <form
-        noValidate
-        className="grid gap-4"
-        onSubmit={(event) =>
-          void form.handleSubmit(async (values) => {
-            setFormError(null);
-            await save.mutateAsync(values).catch(() => undefined);
-          })(event)
-        }
+      <AccountForm
+        form={form}
+        send={save.mutateAsync}
+        alert={formError}
+        clearAlert={() => {
+          setFormError(null);
+        }}
+        saving={save.isPending}
       >
-        <FormAlert message={formError} />
         <Field label="Họ và tên" error={errors.fullName?.message}>
           {(field) => <Input {...field} {...register("fullName")} autoComplete="name" />}
         </Field>
@@ -109,15 +107,7 @@ export function PersonalDataTab() {
             </>
           )}
         </Field>
-        <FormActions
-          dirty={formState.isDirty}
-          saving={save.isPending}
-          onUndo={() => {
-            reset();
-            setFormError(null);
-          }}
-        />
-      </form>
+      </AccountForm>
       <SystemFacts profile={profile} />
     </AccountCard>
   );

@@ -1,16 +1,16 @@
 import { zodResolver } from "@hookform/resolvers/zod";
 import { useRef, useState } from "react";
-import { Controller, useForm, useWatch } from "react-hook-form";
+import { useController, useForm, useWatch } from "react-hook-form";
 import { useNavigate } from "react-router";
 import { z } from "zod";
 import { ApiError } from "../core/api";
 import { register as sendRegistration, type Registration } from "./auth-calls";
 import { AuthLayout } from "./auth-layout";
 import { Button } from "../core/ui/button";
-import { cn } from "../core/ui";
-import { checkConfirmation, confirmationField, emailField, Field, FormAlert, Input, inputClasses, InstitutionPicker, newPasswordField, PasswordInput, TextLink } from "../core/form";
+import { checkConfirmation, confirmationField, emailField, Field, FormAlert, Input, newPasswordField, PasswordInput, TextLink } from "../core/form";
 import { TEXTS, messageOr } from "./failure-texts";
 import { handOver } from "./hand-over";
+import { OccupationFields } from "./occupation-fields";
 
 const registrationSchema = z
   .object({
@@ -57,6 +57,7 @@ export function RegisterPage() {
   const form = useForm<RegistrationValues>({ resolver: zodResolver(registrationSchema), defaultValues: EMPTY });
   const { register, control, formState, setError, setValue } = form;
   const occupation = useWatch({ control, name: "occupation" });
+  const { field: institution } = useController({ control, name: "institution" });
   const running = useRef(false);
 
   const submit = async (values: RegistrationValues) => {
@@ -104,47 +105,23 @@ export function RegisterPage() {
         <Field label="Xác nhận mật khẩu" error={errors.confirmPassword?.message}>
           {(field) => <PasswordInput {...field} {...register("confirmPassword")} autoComplete="new-password" />}
         </Field>
-        <div className="grid gap-4 sm:grid-cols-2">
-          <Field label="Ngày sinh" error={errors.dateOfBirth?.message}>
-            {(field) => <Input {...field} {...register("dateOfBirth")} type="date" autoComplete="bday" />}
-          </Field>
-          <Field label="Nghề nghiệp" error={errors.occupation?.message}>
-            {(field) => (
-              <select
-                {...field}
-                {...register("occupation", {
-                  // A school is no workplace: a new occupation starts without an institution.
-                  onChange: () => {
-                    setValue("institution", "");
-                  },
-                })}
-                className={cn(inputClasses, occupation === "" && "text-slate-500 dark:text-slate-400")}
-              >
-                <option value="">Chọn…</option>
-                <option value="student">Học sinh / Sinh viên</option>
-                <option value="employee">Người đi làm</option>
-              </select>
-            )}
-          </Field>
-        </div>
-        {occupation !== "" && (
-          <Field label={occupation === "student" ? "Trường học" : "Nơi làm việc"} error={errors.institution?.message}>
-            {(field) => (
-              <Controller
-                control={control}
-                name="institution"
-                render={({ field: { value, onChange } }) => (
-                  <InstitutionPicker
-                    {...field}
-                    kind={occupation === "student" ? "school" : "company"}
-                    value={value}
-                    onChange={onChange}
-                  />
-                )}
-              />
-            )}
-          </Field>
-        )}
+        <OccupationFields
+          dateField={
+            <Field label="Ngày sinh" error={errors.dateOfBirth?.message}>
+              {(field) => <Input {...field} {...register("dateOfBirth")} type="date" autoComplete="bday" />}
+            </Field>
+          }
+          occupation={occupation}
+          occupationInput={register("occupation", {
+            // A school is no workplace: a new occupation starts without an institution.
+            onChange: () => {
+              setValue("institution", "");
+            },
+          })}
+          occupationError={errors.occupation?.message}
+          institution={institution}
+          institutionError={errors.institution?.message}
+        />
         <Button type="submit" busy={formState.isSubmitting} className="w-full">
           Đăng ký
         </Button>

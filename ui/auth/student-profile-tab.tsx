@@ -1,18 +1,18 @@
 import { zodResolver } from "@hookform/resolvers/zod";
 import { useQuery } from "@tanstack/react-query";
 import { useEffect, useState } from "react";
-import { Controller, useForm, useWatch } from "react-hook-form";
+import { useController, useForm, useWatch } from "react-hook-form";
 import { errorText } from "../core/api";
 import type { StudentProfile } from "../core/contract";
-import { Field, FormAlert, Input, inputClasses, InstitutionPicker } from "../core/form";
+import { Field, Input } from "../core/form";
 import { useServerMutation } from "../core/query";
-import { cn } from "../core/ui/cn";
 import { RefreshButton } from "../core/ui/refresh-button";
-import { AccountCard, AccountCardPlaceholder, FormActions, SAVE_FAILED_TEXT } from "./account-card";
+import { AccountCard, AccountCardPlaceholder, AccountForm, SAVE_FAILED_TEXT } from "./account-card";
 import { saveStudentProfile, studentProfileQuery } from "./account-calls";
 import { studentProfileBody, studentProfileFormSchema, type StudentProfileValues } from "./account-rules";
 import { messageOr } from "./failure-texts";
 import { accountKeys } from "./keys";
+import { OccupationFields } from "./occupation-fields";
 import { PROFILE_LOAD_FAILED } from "./teacher-profile-tab";
 
 const TITLE = "Hồ sơ học viên";
@@ -35,6 +35,7 @@ export function StudentProfileTab() {
   const form = useForm<StudentProfileValues>({ resolver: zodResolver(studentProfileFormSchema), defaultValues: valuesOf(null) });
   const { register, reset, control, setValue, formState } = form;
   const occupation = useWatch({ control, name: "occupation" });
+  const { field: institution } = useController({ control, name: "institution" });
 
   useEffect(() => {
     if (profile.data !== undefined) reset(valuesOf(profile.data));
@@ -54,61 +55,32 @@ export function StudentProfileTab() {
   const { errors } = formState;
   return (
     <AccountCard title={TITLE} description={DESCRIPTION} actions={<RefreshButton queryKeys={[accountKeys.studentProfile()]} />}>
-      <form
-        noValidate
-        className="grid gap-4"
-        onSubmit={(event) =>
-          void form.handleSubmit(async (values) => {
-            setFormError(null);
-            await save.mutateAsync(values).catch(() => undefined);
-          })(event)
-        }
+      <AccountForm
+        form={form}
+        send={save.mutateAsync}
+        alert={profile.isError ? errorText(profile.error, PROFILE_LOAD_FAILED) : formError}
+        clearAlert={() => {
+          setFormError(null);
+        }}
+        saving={save.isPending}
       >
-        <FormAlert message={profile.isError ? errorText(profile.error, PROFILE_LOAD_FAILED) : formError} />
-        <div className="grid gap-4 sm:grid-cols-2">
-          <Field label="Ngày sinh" error={errors.dob?.message}>
-            {(field) => <Input {...field} {...register("dob")} type="date" />}
-          </Field>
-          <Field label="Nghề nghiệp" error={errors.occupation?.message}>
-            {(field) => (
-              <select
-                {...field}
-                {...register("occupation", {
-                  onChange: () => {
-                    setValue("institution", "", { shouldDirty: true });
-                  },
-                })}
-                className={cn(inputClasses, occupation === "" && "text-slate-500 dark:text-slate-400")}
-              >
-                <option value="">Chọn…</option>
-                <option value="student">Học sinh / Sinh viên</option>
-                <option value="employee">Người đi làm</option>
-              </select>
-            )}
-          </Field>
-        </div>
-        {occupation !== "" && (
-          <Field label={occupation === "student" ? "Trường học" : "Nơi làm việc"} error={errors.institution?.message}>
-            {(field) => (
-              <Controller
-                control={control}
-                name="institution"
-                render={({ field: { value, onChange } }) => (
-                  <InstitutionPicker {...field} kind={occupation === "student" ? "school" : "company"} value={value} onChange={onChange} />
-                )}
-              />
-            )}
-          </Field>
-        )}
-        <FormActions
-          dirty={formState.isDirty}
-          saving={save.isPending}
-          onUndo={() => {
-            reset();
-            setFormError(null);
-          }}
+        <OccupationFields
+          dateField={
+            <Field label="Ngày sinh" error={errors.dob?.message}>
+              {(field) => <Input {...field} {...register("dob")} type="date" />}
+            </Field>
+          }
+          occupation={occupation}
+          occupationInput={register("occupation", {
+            onChange: () => {
+              setValue("institution", "", { shouldDirty: true });
+            },
+          })}
+          occupationError={errors.occupation?.message}
+          institution={institution}
+          institutionError={errors.institution?.message}
         />
-      </form>
+      </AccountForm>
     </AccountCard>
   );
 }

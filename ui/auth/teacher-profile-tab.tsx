@@ -3,13 +3,13 @@ import { useQuery } from "@tanstack/react-query";
 import { useEffect, useState } from "react";
 import { useForm } from "react-hook-form";
 import type { TeacherProfile } from "../core/contract";
-import { Field, FormAlert, Input, inputClasses } from "../core/form";
+import { Field, Input, inputClasses } from "../core/form";
 import { errorText } from "../core/api";
 import { useServerMutation } from "../core/query";
 import { useSession } from "../core/session";
 import { RefreshButton } from "../core/ui/refresh-button";
 import { cn } from "../core/ui/cn";
-import { AccountCard, AccountCardPlaceholder, FormActions, SAVE_FAILED_TEXT } from "./account-card";
+import { AccountCard, AccountCardPlaceholder, AccountForm, SAVE_FAILED_TEXT } from "./account-card";
 import { saveTeacherProfile, teacherProfileQuery } from "./account-calls";
 import { teacherProfileBody, teacherProfileFormSchema, type TeacherProfileValues } from "./account-rules";
 import { messageOr } from "./failure-texts";
@@ -60,17 +60,15 @@ export function TeacherProfileTab() {
   const { errors } = formState;
   return (
     <AccountCard title={TITLE} description={DESCRIPTION} actions={actions}>
-      <form
-        noValidate
-        className="grid gap-4"
-        onSubmit={(event) =>
-          void form.handleSubmit(async (values) => {
-            setFormError(null);
-            await save.mutateAsync(values).catch(() => undefined);
-          })(event)
-        }
+      <AccountForm
+        form={form}
+        send={save.mutateAsync}
+        alert={profile.isError ? errorText(profile.error, PROFILE_LOAD_FAILED) : formError}
+        clearAlert={() => {
+          setFormError(null);
+        }}
+        saving={save.isPending}
       >
-        <FormAlert message={profile.isError ? errorText(profile.error, PROFILE_LOAD_FAILED) : formError} />
         <div className="grid gap-4 sm:grid-cols-2">
           <Field label="Nơi công tác" error={errors.workplace?.message}>
             {(field) => <Input {...field} {...register("workplace")} placeholder="Chưa có" />}
@@ -101,15 +99,7 @@ export function TeacherProfileTab() {
             </>
           )}
         </Field>
-        <FormActions
-          dirty={formState.isDirty}
-          saving={save.isPending}
-          onUndo={() => {
-            reset();
-            setFormError(null);
-          }}
-        />
-      </form>
+      </AccountForm>
     </AccountCard>
   );
 }

@@ -1,16 +1,4 @@
-export {
-  formatDate,
-  formatDateTime,
-  formatDayMonth,
-  formatMonthYear,
-  formatTime,
-  formatTimeOnDate,
-  isSameLocalDay,
-  localDate,
-  parseDate,
-  toDateText,
-  type DateInput,
-} from "./dates";
+export * from "./dates";
 export { formatMoney, formatNumber, formatPrice, formatScore, roundHalfUp } from "./numbers";
 export { longDuration, shortDuration } from "./durations";
 export { relativeTime } from "./relative-time";
