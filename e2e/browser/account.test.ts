@@ -8,6 +8,7 @@ import { describe, it } from "node:test";
 import type { Page } from "playwright-core";
 
 import { captureAndCheck } from "../support/accessibility.ts";
+import { waitForHash } from "../support/browser.ts";
 import { browserSuite } from "../support/browser-suite.ts";
 import { DEMO_PASSWORD } from "../support/stack.ts";
 import { seedStorage, type Seed, type StoredSession } from "./shell/sign-in.ts";
@@ -66,10 +67,6 @@ describe("account page in a browser", () => {
     const page = await context.newPage();
     await page.goto(`${suite.stack.uiUrl}#${path}`);
     return page;
-  }
-
-  async function waitForHash(page: Page, hash: string): Promise<void> {
-    await page.waitForFunction((expected) => window.location.hash === expected, hash);
   }
 
   async function signInThroughScreens(page: Page, email: string, password: string): Promise<void> {

@@ -8,6 +8,7 @@ import { describe, it } from "node:test";
 import type { Page } from "playwright-core";
 
 import { captureAndCheck } from "../support/accessibility.ts";
+import { waitForHash } from "../support/browser.ts";
 import { browserSuite } from "../support/browser-suite.ts";
 import { DEMO_PASSWORD } from "../support/stack.ts";
 
@@ -35,10 +36,6 @@ describe("signed-out screens in a browser", () => {
     });
     await page.goto(`${suite.stack.uiUrl}#${path}`);
     return page;
-  }
-
-  async function waitForHash(page: Page, hash: string): Promise<void> {
-    await page.waitForFunction((expected) => window.location.hash === expected, hash);
   }
 
   async function api(path: string, body: unknown): Promise<number> {

@@ -6,6 +6,7 @@ import { describe, it } from "node:test";
 
 import type { Page } from "playwright-core";
 
+import { waitForHash } from "../support/browser.ts";
 import { browserSuite } from "../support/browser-suite.ts";
 import { DEMO_PASSWORD } from "../support/stack.ts";
 import { captureAndCheck } from "../support/accessibility.ts";
@@ -72,10 +73,6 @@ describe("app shell in a browser", () => {
   }
 
   const hashOf = (page: Page) => new URL(page.url()).hash;
-
-  async function waitForHash(page: Page, hash: string): Promise<void> {
-    await page.waitForFunction((expected) => window.location.hash === expected, hash);
-  }
 
   async function storedSpace(page: Page): Promise<unknown> {
     return page.evaluate(() => JSON.parse(localStorage.getItem("vt.space") ?? "null") as unknown);

@@ -3,13 +3,13 @@
 // downloads, so the window runs on its own with a page script (development builds) that saves
 // the files and reports what the page was told to a loopback server of the test.
 import assert from "node:assert/strict";
-import { spawn } from "node:child_process";
 import { mkdirSync, mkdtempSync, readdirSync, readFileSync, writeFileSync } from "node:fs";
-import { createServer } from "node:http";
-import type { AddressInfo } from "node:net";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { after, before, describe, it } from "node:test";
+
+import { waitFor } from "./desktop-flows.ts";
+import { listenForPageReports, startWithPageScript } from "./page-script.ts";
 
 const binary = resolve(process.env.VELTRANE_BINARY ?? "build/host/veltrane");
 const home = mkdtempSync(join(tmpdir(), "veltrane-downloads-"));
@@ -56,35 +56,22 @@ describe("downloads in the desktop window", () => {
   let stop: (() => void) | undefined;
 
   before(async () => {
-    let received: (value: Saved[]) => void = () => undefined;
-    const report = new Promise<Saved[]>((done) => (received = done));
-    const server = createServer((req, res) => {
-      let body = "";
-      req.on("data", (chunk: Buffer) => (body += chunk.toString()));
-      req.on("end", () => {
-        res.writeHead(204, { "Access-Control-Allow-Origin": "*" }).end();
-        if (req.method === "POST") received(JSON.parse(body) as Saved[]);
-      });
-    });
-    await new Promise<void>((done) => server.listen(0, "127.0.0.1", done));
-    const { port } = server.address() as AddressInfo;
-
+    const reports = await listenForPageReports();
     const config = join(home, "config");
     mkdirSync(config, { recursive: true });
     writeFileSync(join(config, "user-dirs.dirs"), `XDG_DOWNLOAD_DIR="${downloads}"\n`);
-    const script = join(home, "page-script.js");
-    writeFileSync(script, pageScript(`http://127.0.0.1:${port}/report`));
-    const app = spawn(binary, [], {
-      env: { ...process.env, XDG_CONFIG_HOME: config, XDG_DATA_HOME: join(home, "data"), VELTRANE_PAGE_SCRIPT: script },
-      stdio: ["ignore", "ignore", "inherit"],
-    });
+    const app = startWithPageScript(
+      binary,
+      pageScript(`${reports.origin}/report`),
+      { XDG_CONFIG_HOME: config, XDG_DATA_HOME: join(home, "data") },
+      ["ignore", "ignore", "inherit"],
+    );
     stop = () => {
       app.kill();
-      server.close();
+      reports.close();
     };
-    const exited = new Promise<never>((_, fail) => app.once("exit", (code) => { fail(new Error(`the window ended: ${code}`)); }));
-    const limit = new Promise<never>((_, fail) => setTimeout(() => { fail(new Error("no report from the page")); }, 60_000).unref());
-    told = await Promise.race([report, exited, limit]);
+    const report = await waitFor(() => reports.received.find((r) => r.path === "/report"), "the page's report");
+    told = JSON.parse(report.body) as Saved[];
   });
 
   after(() => stop?.());
@@ -106,7 +93,7 @@ describe("downloads in the desktop window", () => {
       assert.doesNotMatch(saved.name, /[/\\\p{Cc}]/u, saved.name);
       assert.ok(!saved.name.startsWith("."), saved.name);
     }
-    assert.deepEqual(readdirSync(home).sort(), ["Tải xuống", "config", "data", "page-script.js"]);
+    assert.deepEqual(readdirSync(home).sort(), ["Tải xuống", "config", "data"]);
     assert.equal(readdirSync(downloads).length, saves.length, "every file is in the folder");
   });
 });

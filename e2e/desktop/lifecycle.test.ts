@@ -1,15 +1,14 @@
 // The window's life: a restart writes every pending store change first, a crashed page comes
 // back at its route, and closing the window lets the page's handlers run.
 import assert from "node:assert/strict";
-import { execFileSync, spawn, type ChildProcess } from "node:child_process";
-import { existsSync, mkdtempSync, readFileSync, writeFileSync } from "node:fs";
-import { createServer, type Server } from "node:http";
-import type { AddressInfo } from "node:net";
+import { execFileSync, type ChildProcess } from "node:child_process";
+import { existsSync, mkdtempSync, readFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { after, before, describe, it } from "node:test";
 
 import { waitFor } from "./desktop-flows.ts";
+import { listenForPageReports, startWithPageScript, type PageReports } from "./page-script.ts";
 import { openDesktopWindow } from "./webdriver.ts";
 
 const binary = resolve(process.env.VELTRANE_BINARY ?? "build/host/veltrane");
@@ -55,18 +54,12 @@ describe("the window's life", () => {
   });
 
   describe("a window with a page script", () => {
-    let beacons: string[] = [];
-    let server: Server | undefined;
-    const origin = () => `http://127.0.0.1:${(server?.address() as AddressInfo).port}`;
+    let reports: PageReports | undefined;
+    const origin = () => reports?.origin ?? "";
+    const beacons = () => reports?.received.map((r) => r.path) ?? [];
 
     before(async () => {
-      server = await new Promise<Server>((ready) => {
-        const s = createServer((req, res) => {
-          beacons.push(req.url ?? "");
-          res.writeHead(204, { "Access-Control-Allow-Origin": "*" }).end();
-        });
-        s.listen(0, "127.0.0.1", () => { ready(s); });
-      });
+      reports = await listenForPageReports();
     });
 
     let running: ChildProcess | undefined;
@@ -77,12 +70,9 @@ describe("the window's life", () => {
         running.kill();
         await ended;
       }
-      beacons = [];
-      const script = join(mkdtempSync(join(tmpdir(), "veltrane-page-")), "page.js");
-      writeFileSync(script, pageScript);
-      const app = spawn(binary, [], {
-        env: { ...process.env, XDG_DATA_HOME: mkdtempSync(join(tmpdir(), "veltrane-close-data-")), VELTRANE_PAGE_SCRIPT: script },
-        stdio: "ignore",
+      reports?.received.splice(0);
+      const app = startWithPageScript(binary, pageScript, {
+        XDG_DATA_HOME: mkdtempSync(join(tmpdir(), "veltrane-close-data-")),
       });
       cleanups.push(() => app.exitCode === null && app.kill());
       running = app;
@@ -101,7 +91,7 @@ describe("the window's life", () => {
         });
         window.addEventListener("pagehide", () => navigator.sendBeacon("${origin()}/pagehide"));
         fetch("${origin()}/ready", { method: "POST" });`);
-      await waitFor(() => beacons.includes("/ready"), "the page");
+      await waitFor(() => beacons().includes("/ready"), "the page");
       // A click gives the page the user activation that a leave warning needs.
       const window = await waitFor(
         () => execFileSync("xdotool", ["search", "--pid", String(app.pid), "--name", "Veltrane"], { encoding: "utf8" }).trim().split("\n")[0],
@@ -111,7 +101,7 @@ describe("the window's life", () => {
       return app;
     };
 
-    after(() => server?.close());
+    after(() => reports?.close());
 
     it("shows the same route again after the web process crashes", async () => {
       await launch(`(() => {
@@ -122,11 +112,11 @@ describe("the window's life", () => {
           : setTimeout(shown, 50);
         shown();
       })();`);
-      const first = await waitFor(() => beacons.find((b) => b.startsWith("/shown")), "the registration form");
+      const first = await waitFor(() => beacons().find((b) => b.startsWith("/shown")), "the registration form");
       const webProcesses = pids("WebKitWebProcess");
       assert.ok(webProcesses.length > 0, "a web process runs");
       for (const pid of webProcesses) process.kill(pid, "SIGKILL");
-      const again = await waitFor(() => beacons.find((b) => b.startsWith("/shown") && b !== first), "the form again");
+      const again = await waitFor(() => beacons().find((b) => b.startsWith("/shown") && b !== first), "the form again");
       assert.match(again, /&at=%23%2Fregister$/);
     });
 
@@ -136,15 +126,15 @@ describe("the window's life", () => {
       execFileSync(closeWindow, [String(app.pid)]);
       assert.equal(await ended, 0);
       // Asked once; then told the window is closing, the page unloads and its handlers run.
-      assert.deepEqual(beacons.filter((b) => b !== "/ready"), ["/beforeunload", "/beforeunload-after-agreeing", "/pagehide"]);
+      assert.deepEqual(beacons().filter((b) => b !== "/ready"), ["/beforeunload", "/beforeunload-after-agreeing", "/pagehide"]);
     });
 
     it("asks the page first, so unsaved changes can keep it open", async () => {
       const app = await start(true);
       execFileSync(closeWindow, [String(app.pid)]);
-      await waitFor(() => beacons.includes("/beforeunload"), "the page's leave handler");
+      await waitFor(() => beacons().includes("/beforeunload"), "the page's leave handler");
       assert.equal(app.exitCode, null, "the window stays while the page asks");
-      assert.ok(!beacons.includes("/pagehide"));
+      assert.ok(!beacons().includes("/pagehide"));
     });
   });
 });

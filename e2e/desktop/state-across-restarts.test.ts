@@ -3,15 +3,14 @@
 // WebDriver sessions keep page storage in memory only, so the window runs on its own with a page
 // script (development builds) that reports what it finds to a loopback server of the test.
 import assert from "node:assert/strict";
-import { execFileSync, spawn } from "node:child_process";
-import { mkdtempSync, writeFileSync } from "node:fs";
-import { createServer } from "node:http";
-import type { AddressInfo } from "node:net";
+import { execFileSync } from "node:child_process";
+import { mkdtempSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { after, before, describe, it } from "node:test";
 
 import { waitFor } from "./desktop-flows.ts";
+import { listenForPageReports, startWithPageScript, type PageReports } from "./page-script.ts";
 
 const binary = resolve(process.env.VELTRANE_BINARY ?? "build/host/veltrane");
 const dataHome = mkdtempSync(join(tmpdir(), "veltrane-state-"));
@@ -23,37 +22,25 @@ interface Found {
 }
 
 describe("state across restarts of the window", () => {
-  const reports: Found[] = [];
+  let reports: PageReports | undefined;
   let origin = "";
-  let close: (() => void) | undefined;
 
   before(async () => {
-    const server = createServer((req, res) => {
-      let body = "";
-      req.on("data", (chunk: Buffer) => (body += chunk.toString()));
-      req.on("end", () => {
-        res.writeHead(204, { "Access-Control-Allow-Origin": "*" }).end();
-        reports.push(JSON.parse(body) as Found);
-      });
-    });
-    await new Promise<void>((done) => server.listen(0, "127.0.0.1", done));
-    origin = `http://127.0.0.1:${(server.address() as AddressInfo).port}`;
-    close = () => server.close();
+    reports = await listenForPageReports();
+    origin = reports.origin;
   });
 
-  after(() => close?.());
+  after(() => reports?.close());
 
   // Starts the window, lets its page script run, then closes it as the user does.
   const run = async (pageScript: string): Promise<Found> => {
-    const script = join(mkdtempSync(join(tmpdir(), "veltrane-page-")), "page.js");
-    writeFileSync(script, pageScript);
-    const seen = reports.length;
-    const app = spawn(binary, [], { env: { ...process.env, XDG_DATA_HOME: dataHome, VELTRANE_PAGE_SCRIPT: script } });
+    const seen = reports?.received.length ?? 0;
+    const app = startWithPageScript(binary, pageScript, { XDG_DATA_HOME: dataHome }, "pipe");
     const ended = new Promise<number | null>((done) => app.once("exit", done));
-    const found = await waitFor(() => reports[seen], "the page's report");
+    const found = await waitFor(() => reports?.received[seen], "the page's report");
     execFileSync(resolve("e2e/support/close-window.py"), [String(app.pid)]);
     assert.equal(await ended, 0);
-    return found;
+    return JSON.parse(found.body) as Found;
   };
 
   const report = `fetch("ORIGIN", { method: "POST", body: JSON.stringify({

@@ -1,5 +1,5 @@
 // Debian's Chromium driven by playwright-core (no browser is downloaded).
-import { chromium, type Browser, type BrowserContextOptions } from "playwright-core";
+import { chromium, type Browser, type BrowserContextOptions, type Page } from "playwright-core";
 
 /**
  * Pages see the users' zone, whatever the machine's. A test that needs a fixed
@@ -33,4 +33,9 @@ export async function launchChromium(): Promise<Browser> {
     ],
   });
   return inTimeZone(browser);
+}
+
+/** Waits until the page's hash route is `hash`. */
+export async function waitForHash(page: Page, hash: string): Promise<void> {
+  await page.waitForFunction((expected) => window.location.hash === expected, hash);
 }

@@ -52,10 +52,4 @@ std::variant<std::string, std::string> reply_json(const CommandOutcome& outcome)
   }
 }
 
-std::string rejection_text(std::string_view error) {
-  // Serialising with replacement turns invalid bytes into U+FFFD; parsing gives the text back.
-  const std::string quoted = Json(std::string(error)).dump(-1, ' ', false, Json::error_handler_t::replace);
-  return Json::parse(quoted).get<std::string>();
-}
-
 }  // namespace veltrane

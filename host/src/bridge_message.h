@@ -24,7 +24,4 @@ std::variant<BridgeCall, std::string> read_bridge_message(std::string_view text,
 // invalid UTF-8, read from a keyring entry or a file, say).
 std::variant<std::string, std::string> reply_json(const CommandOutcome& outcome);
 
-// A rejection text that is valid UTF-8 whatever the command put into it.
-std::string rejection_text(std::string_view error);
-
 }  // namespace veltrane

@@ -1,17 +1,11 @@
 #include "download_name.h"
 
-#include <nlohmann/json.hpp>
+#include "utf8.h"
 
 namespace veltrane {
 namespace {
 
 constexpr const char* kFallbackName = "tải xuống";
-
-// Replaces every byte that is not part of valid UTF-8 with U+FFFD.
-std::string valid_utf8(const std::string& text) {
-  const auto quoted = nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  return nlohmann::json::parse(quoted).get<std::string>();
-}
 
 // The longest prefix of `text` of at most `bytes` bytes that ends on a character boundary.
 std::string_view utf8_prefix(std::string_view text, std::size_t bytes) {

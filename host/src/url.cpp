@@ -18,6 +18,25 @@ int hex_value(char c) {
   return -1;
 }
 
+// Decodes the "%XX" escapes whose byte `wanted` accepts; every other byte stays as written.
+template <typename Wanted>
+std::string decode_escapes(std::string_view text, Wanted wanted) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size()) {
+      const int hi = hex_value(text[i + 1]), lo = hex_value(text[i + 2]);
+      if (hi >= 0 && lo >= 0 && wanted(hi * 16 + lo)) {
+        out.push_back(static_cast<char>(hi * 16 + lo));
+        i += 2;
+        continue;
+      }
+    }
+    out.push_back(text[i]);
+  }
+  return out;
+}
+
 }  // namespace
 
 std::optional<UrlParts> parse_url(std::string_view url) {
@@ -65,20 +84,14 @@ std::optional<std::string> origin_of(std::string_view url) {
 }
 
 std::string percent_decode(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size()) {
-      int hi = hex_value(text[i + 1]), lo = hex_value(text[i + 2]);
-      if (hi >= 0 && lo >= 0) {
-        out.push_back(static_cast<char>(hi * 16 + lo));
-        i += 2;
-        continue;
-      }
-    }
-    out.push_back(text[i]);
-  }
-  return out;
+  return decode_escapes(text, [](int) { return true; });
+}
+
+std::string decode_unreserved(std::string_view text) {
+  return decode_escapes(text, [](int c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+           c == '_' || c == '~';
+  });
 }
 
 }  // namespace veltrane

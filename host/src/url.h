@@ -23,4 +23,8 @@ std::optional<std::string> origin_of(std::string_view url);
 
 std::string percent_decode(std::string_view text);
 
+// Decodes only escaped unreserved characters ("%61" → "a"), which mean the same decoded;
+// reserved delimiters ("%2F", "%3F", …) and every other byte stay as written.
+std::string decode_unreserved(std::string_view text);
+
 }  // namespace veltrane

@@ -1,4 +1,5 @@
 #include "bridge_message.h"
+#include "utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -65,9 +66,9 @@ TEST(BridgeMessage, AReplyThatCannotBeSerialisedBecomesARejection) {
 }
 
 TEST(BridgeMessage, RejectionTextsAreAlwaysValidUtf8) {
-  EXPECT_EQ(rejection_text("store: cannot read a.json"), "store: cannot read a.json");
-  EXPECT_EQ(rejection_text("lỗi \xff"), "lỗi \xef\xbf\xbd");  // U+FFFD in place of the stray byte
-  EXPECT_NO_THROW(Json(rejection_text("\xc3")).dump());
+  EXPECT_EQ(valid_utf8("store: cannot read a.json"), "store: cannot read a.json");
+  EXPECT_EQ(valid_utf8("lỗi \xff"), "lỗi \xef\xbf\xbd");  // U+FFFD in place of the stray byte
+  EXPECT_NO_THROW(Json(valid_utf8("\xc3")).dump());
 }
 
 }  // namespace

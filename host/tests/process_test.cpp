@@ -26,12 +26,18 @@ bool wait_for_file(const std::filesystem::path& path) {
   return false;
 }
 
+// A program that writes what `echoed` expands to (its arguments, a variable) into `marker`.
+std::filesystem::path echo_program(const TempDir& dir, const std::filesystem::path& marker, const std::string& echoed) {
+  auto program = dir.path() / "app";
+  write_file(program, "#!/bin/sh\necho \"" + echoed + "\" > '" + marker.string() + "'\n");
+  ::chmod(program.c_str(), 0755);
+  return program;
+}
+
 TEST(ProcessService, RestartStartsTheExecutableAgainWithItsArgumentsThenQuits) {
   TempDir dir;
-  auto program = dir.path() / "app";
   auto marker = dir.path() / "started";
-  write_file(program, "#!/bin/sh\necho \"$@\" > '" + marker.string() + "'\n");
-  ::chmod(program.c_str(), 0755);
+  auto program = echo_program(dir, marker, "$@");
 
   std::vector<int> quits;
   ProcessService service(program, {"--automation", "two words"}, [&](int code) { quits.push_back(code); });
@@ -43,10 +49,8 @@ TEST(ProcessService, RestartStartsTheExecutableAgainWithItsArgumentsThenQuits) {
 
 TEST(ProcessService, RestartWritesPendingStateFirstAndTellsTheNewProcessWhoToWaitFor) {
   TempDir dir;
-  auto program = dir.path() / "app";
   auto marker = dir.path() / "started";
-  write_file(program, "#!/bin/sh\necho \"$VELTRANE_RESTARTED_FROM\" > '" + marker.string() + "'\n");
-  ::chmod(program.c_str(), 0755);
+  auto program = echo_program(dir, marker, "$VELTRANE_RESTARTED_FROM");
 
   bool flushed_before_start = false;
   ProcessService service(

@@ -27,6 +27,7 @@
 #include "process_service.h"
 #include "store_service.h"
 #include "updater_service.h"
+#include "utf8.h"
 
 namespace veltrane::gtk {
 namespace {
@@ -117,7 +118,7 @@ void serve_app_resource(WebKitURISchemeRequest* request, gpointer user_data) {
 
 void reply_with(WebKitScriptMessageReply* reply, JSCContext* context, const CommandOutcome& outcome) {
   if (!outcome.ok) {
-    webkit_script_message_reply_return_error_message(reply, rejection_text(outcome.error).c_str());
+    webkit_script_message_reply_return_error_message(reply, valid_utf8(outcome.error).c_str());
     return;
   }
   auto json = reply_json(outcome);
@@ -141,7 +142,7 @@ gboolean on_bridge_message(WebKitUserContentManager*, JSCValue* message, WebKitS
   GCharPtr text(jsc_value_to_string(message));
   auto read = read_bridge_message(text.get(), app->bridge_token, app->config.app_origin());
   if (auto* refusal = std::get_if<std::string>(&read)) {
-    webkit_script_message_reply_return_error_message(reply, rejection_text(*refusal).c_str());
+    webkit_script_message_reply_return_error_message(reply, valid_utf8(*refusal).c_str());
     return TRUE;
   }
   auto& call = std::get<BridgeCall>(read);
@@ -306,11 +307,10 @@ void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationR
 
 // Closing the window asks the page first: its beforeunload handler may keep it open, and
 // pagehide and unload run before it goes. A page that no longer answers is closed at once.
-gboolean on_close_request(GtkWindow* window, gpointer user_data) {
+gboolean on_close_request(GtkWindow*, gpointer user_data) {
   auto* app = static_cast<App*>(user_data);
   if (app->view == nullptr || !webkit_web_view_get_is_web_process_responsive(app->view)) return FALSE;
   if (app->closing) return TRUE;  // already unloading the page
-  (void)window;
   webkit_web_view_try_close(app->view);
   return TRUE;
 }
