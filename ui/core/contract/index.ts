@@ -8,3 +8,5 @@ export * from './organizations';
 export * from './dashboard';
 export * from './events';
 export * from './account';
+export * from './learning';
+export * from './media';
