@@ -7,6 +7,7 @@ import { Navigate, type RouteObject } from "react-router";
 import { accountRoutes, guestAuthRoutes, LinkedStudentCard, openAuthRoutes } from "./auth/routes";
 import { useViewAsStudent } from "./auth/use-view-as-student";
 import type { SessionRole } from "./core/contract";
+import { learningRoutes } from "./learning/routes";
 import type { ShellExtensions } from "./core/shell/extensions";
 import { GuestOnly, RequireOrg, RequirePlatformAdmin, RequireRole, RequireSession } from "./core/shell/guards";
 import { lazyPage, PageSuspense } from "./core/shell/lazy-page";
@@ -114,15 +115,9 @@ const shellRoutes: RouteObject[] = [
     staffInOrg,
   ),
 
-  ...shellPages(
-    ["courses", "courses/:courseId", "courses/:courseId/lectures/:lectureId"],
-    placeholder("Khoá học"),
-    { roles: STUDENT },
-  ),
+  ...learningRoutes.map(({ path, element }) => ({ path, element: guarded(element, { roles: STUDENT }) })),
   { path: "learn", element: <Navigate to="/courses" replace /> },
-  ...shellPages(["learn/:courseId", "learn/:courseId/lectures/:lectureId"], placeholder("Học"), { roles: STUDENT }),
   ...shellPages(["progress"], placeholder("Tiến độ học tập"), { roles: STUDENT }),
-  ...shellPages(["redeem"], placeholder("Nhập mã truy cập"), { roles: STUDENT }),
   ...shellPages(["notifications"], placeholder("Thông báo"), { roles: ["admin", "teacher", "student"] }),
   ...shellPages(["exams", "exams/attempts/:attemptId/result"], placeholder("Bài thi"), { roles: STUDENT }),
   ...shellPages(["admin/analytics"], placeholder("Thống kê"), { roles: STAFF }),
