@@ -1,6 +1,6 @@
-import { createHashRouter } from "react-router";
-import { RouterProvider } from "react-router/dom";
+import { UNSAFE_createHashHistory as createHashHistory } from "react-router";
 import { CoreProviders } from "./core/providers";
+import { AppRouter, BlockingHistory } from "./core/routing";
 import type { Navigate } from "./core/session";
 import { ShellExtensionsProvider } from "./core/shell/extensions";
 import { AppToaster } from "./core/ui/toasts";
@@ -8,10 +8,11 @@ import { useUpdateNotifier } from "./core/updates/update-notifier";
 import { appRoutes, shellExtensions } from "./routes";
 
 // The route stays in the URL fragment, so the entry page is always the same document.
-const router = createHashRouter(appRoutes);
+const history = new BlockingHistory(createHashHistory({ v5Compat: true }));
 
 const navigate: Navigate = (path, { replace }) => {
-  void router.navigate(path, { replace });
+  if (replace) history.replace(path);
+  else history.push(path);
 };
 
 function UpdateChecks(): null {
@@ -25,7 +26,7 @@ export function App() {
     <CoreProviders navigate={navigate}>
       <UpdateChecks />
       <ShellExtensionsProvider value={shellExtensions}>
-        <RouterProvider router={router} />
+        <AppRouter history={history} routes={appRoutes} />
       </ShellExtensionsProvider>
       <AppToaster />
     </CoreProviders>

@@ -161,6 +161,19 @@ describe("password step", () => {
     for (const text of Object.values(messages)) expect(await screen.findByText(text)).toBeTruthy();
     if (!("password" in messages)) expect(screen.queryByText("Vui lòng nhập mật khẩu")).toBeNull();
     expect(page.requests("/auth/sessions")).toEqual([]);
+    expect(document.activeElement).toBe(page.email());
+  });
+
+  it("after a refused submission, follows every change: a corrected field loses its message", async () => {
+    const page = open();
+    await page.user.type(page.email(), "an@example");
+    await page.user.click(screen.getByRole("button", { name: "Tiếp tục" }));
+    expect(await screen.findByText("Email không hợp lệ")).toBeTruthy();
+    expect(page.email().getAttribute("aria-invalid")).toBe("true");
+    await page.user.type(page.email(), ".vn");
+    expect(screen.queryByText("Email không hợp lệ")).toBeNull();
+    expect(screen.getByText("Vui lòng nhập mật khẩu")).toBeTruthy();
+    expect(page.email().getAttribute("aria-invalid")).toBeNull();
   });
 });
 

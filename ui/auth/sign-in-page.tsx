@@ -1,6 +1,4 @@
-import { zodResolver } from "@hookform/resolvers/zod";
-import { useEffect, useId, useRef, useState } from "react";
-import { useForm, useWatch } from "react-hook-form";
+import { useCallback, useEffect, useId, useRef, useState, type SyntheticEvent } from "react";
 import { useNavigate } from "react-router";
 import { z } from "zod";
 import type { RememberedLogin } from "../core/persistence";
@@ -24,6 +22,58 @@ const signInSchema = z.object({
   rememberPassword: z.boolean(),
 });
 type SignInValues = z.infer<typeof signInSchema>;
+type SignInErrors = Partial<Record<"email" | "password", string>>;
+
+/** The first broken rule of each field. */
+function signInErrors(values: SignInValues): SignInErrors {
+  const result = signInSchema.safeParse(values);
+  const errors: SignInErrors = {};
+  if (result.success) return errors;
+  for (const { path, message } of result.error.issues) {
+    const field = path[0];
+    if ((field === "email" || field === "password") && errors[field] === undefined) errors[field] = message;
+  }
+  return errors;
+}
+
+/*
+ * The first screen keeps its form in plain state rather than react-hook-form: three fields
+ * do not need it, and leaving it out keeps the sign-in screen within its download budget.
+ * The rules are the same zod rules as every other form's; messages show after the first
+ * submission and follow every change from then on.
+ */
+function useSignInForm(initialEmail: string) {
+  const [values, setValues] = useState<SignInValues>({ email: initialEmail, password: "", rememberPassword: false });
+  // Every change goes through `setValue`, so this always holds the values of the last change.
+  const latest = useRef(values);
+  const [checked, setChecked] = useState(false);
+  const [submitting, setSubmitting] = useState(false);
+  const setValue = useCallback(<K extends keyof SignInValues>(name: K, value: SignInValues[K]) => {
+    latest.current = { ...latest.current, [name]: value };
+    setValues(latest.current);
+  }, []);
+  const getValues = useCallback(() => latest.current, []);
+  const errors = checked ? signInErrors(values) : {};
+  const handleSubmit =
+    (send: (values: SignInValues) => Promise<void>, focusFirstError: (field: keyof SignInErrors) => void) =>
+    async (event: SyntheticEvent) => {
+      event.preventDefault();
+      setChecked(true);
+      const found = signInErrors(latest.current);
+      const first = (["email", "password"] as const).find((field) => found[field] !== undefined);
+      if (first) {
+        focusFirstError(first);
+        return;
+      }
+      setSubmitting(true);
+      try {
+        await send(latest.current);
+      } finally {
+        setSubmitting(false);
+      }
+    };
+  return { values, setValue, getValues, errors, submitting, handleSubmit };
+}
 
 /** `/login`: e-mail and password; a correct pair earns an e-mailed code. */
 export function SignInPage() {
@@ -31,12 +81,9 @@ export function SignInPage() {
   const navigate = useNavigate();
   const [logins, setLogins] = useState<RememberedLogin[]>(() => rememberedLogins.list());
   const [formError, setFormError] = useState<string | null>(null);
-  const form = useForm<SignInValues>({
-    resolver: zodResolver(signInSchema),
-    defaultValues: { email: logins[0]?.email ?? "", password: "", rememberPassword: false },
-  });
-  const { register, setValue, getValues, setFocus, control, formState } = form;
-  const typedEmail = useWatch({ control, name: "email" });
+  const { values, setValue, getValues, errors, submitting, handleSubmit } = useSignInForm(logins[0]?.email ?? "");
+  const typedEmail = values.email;
+  const passwordInput = useRef<HTMLInputElement | null>(null);
 
   const [firstLogin] = useState(() => logins[0]);
   useEffect(() => {
@@ -44,7 +91,8 @@ export function SignInPage() {
     let current = true;
     void rememberedLogins.password(firstLogin.email).then((password) => {
       // Typing before the password arrives wins over the remembered values.
-      if (!current || password === null || getValues("email") !== firstLogin.email || getValues("password") !== "") return;
+      const typed = getValues();
+      if (!current || password === null || typed.email !== firstLogin.email || typed.password !== "") return;
       setValue("password", password);
       setValue("rememberPassword", true);
     });
@@ -77,11 +125,11 @@ export function SignInPage() {
 
   const pick = async (login: RememberedLogin) => {
     setListOpen(false);
-    setValue("email", login.email, { shouldValidate: true, shouldDirty: true });
+    setValue("email", login.email);
     const password = await rememberedLogins.password(login.email);
-    setValue("password", password ?? "", { shouldDirty: true });
+    setValue("password", password ?? "");
     setValue("rememberPassword", password !== null);
-    setFocus("password");
+    passwordInput.current?.focus();
   };
 
   const forget = async (login: RememberedLogin) => {
@@ -113,7 +161,6 @@ export function SignInPage() {
     }
   };
 
-  const { onChange: onEmailChange, onBlur: onEmailBlur, ...emailRegistration } = register("email");
 
   return (
     <AuthLayout
@@ -125,30 +172,33 @@ export function SignInPage() {
         </>
       }
     >
-      <form noValidate className="grid gap-4" onSubmit={(event) => void form.handleSubmit(signIn)(event)}>
+      <form
+        noValidate
+        className="grid gap-4"
+        onSubmit={(event) =>
+          void handleSubmit(signIn, (field) => {
+            (field === "email" ? emailInput : passwordInput).current?.focus();
+          })(event)
+        }
+      >
         <FormAlert message={formError} />
-        <Field label="Email" error={formState.errors.email?.message}>
+        <Field label="Email" error={errors.email}>
           {(control) => (
             <div className="relative">
               <Input
                 {...control}
-                {...emailRegistration}
-                ref={(element) => {
-                  emailRegistration.ref(element);
-                  emailInput.current = element;
-                }}
+                ref={emailInput}
+                name="email"
+                value={values.email}
                 type="text"
                 inputMode="email"
                 autoComplete="username"
                 placeholder="ban@example.com"
                 onChange={(event) => {
-                  void onEmailChange(event);
+                  setValue("email", event.target.value);
                   setListOpen(true);
                 }}
-                onBlur={(event) => {
-                  void onEmailBlur(event);
-                  scheduleClose();
-                }}
+                onBlur={scheduleClose}
                 aria-controls={suggestions.length > 0 ? listId : undefined}
                 onFocus={() => {
                   setListOpen(true);
@@ -183,20 +233,39 @@ export function SignInPage() {
         </Field>
         <Field
           label="Mật khẩu"
-          error={formState.errors.password?.message}
+          error={errors.password}
           aside={
             <TextLink to="/forgot-password" className="text-sm">
               Quên mật khẩu?
             </TextLink>
           }
         >
-          {(control) => <PasswordInput {...control} {...register("password")} autoComplete="current-password" />}
+          {(control) => (
+            <PasswordInput
+              {...control}
+              ref={passwordInput}
+              name="password"
+              value={values.password}
+              onChange={(event) => {
+                setValue("password", event.target.value);
+              }}
+              autoComplete="current-password"
+            />
+          )}
         </Field>
         <label className="flex items-center gap-2 text-sm text-slate-700 dark:text-slate-300">
-          <input type="checkbox" className="size-4 accent-sky-700" {...register("rememberPassword")} />
+          <input
+            type="checkbox"
+            name="rememberPassword"
+            className="size-4 accent-sky-700"
+            checked={values.rememberPassword}
+            onChange={(event) => {
+              setValue("rememberPassword", event.target.checked);
+            }}
+          />
           Ghi nhớ mật khẩu trên thiết bị này
         </label>
-        <Button type="submit" busy={formState.isSubmitting} className="w-full">
+        <Button type="submit" busy={submitting} className="w-full">
           Tiếp tục
         </Button>
         <p className="text-center text-xs text-slate-600 dark:text-slate-400">

@@ -1,8 +1,9 @@
-import { render, screen } from "@testing-library/react";
+import { act, render, screen } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { useState } from "react";
-import { createMemoryRouter, Link, RouterProvider, useLocation } from "react-router";
+import { Link, useLocation } from "react-router";
 import { describe, expect, it } from "vitest";
+import { testRouter } from "../testing/test-router";
 import { useUnsavedChangesGuard, WINDOW_CLOSING_EVENT } from "./use-unsaved-changes-guard";
 
 function Form({ dirty }: { readonly dirty: boolean }) {
@@ -18,15 +19,16 @@ function Form({ dirty }: { readonly dirty: boolean }) {
   );
 }
 
-function open(dirty: boolean) {
-  const router = createMemoryRouter(
+function open(dirty: boolean, initialEntries = ["/admin/courses/7"]) {
+  const router = testRouter(
     [
       { path: "/admin/courses/7", element: <Form dirty={dirty} /> },
       { path: "/admin/courses", element: <p>Danh sách</p> },
     ],
-    { initialEntries: ["/admin/courses/7"] },
+    initialEntries,
   );
-  render(<RouterProvider router={router} />);
+  render(router.element);
+  return router.history;
 }
 
 describe("useUnsavedChangesGuard", () => {
@@ -56,6 +58,26 @@ describe("useUnsavedChangesGuard", () => {
     await user.click(screen.getByText("Đổi thẻ"));
     expect(screen.getByText("Biểu mẫu /admin/courses/7?tab=content")).toBeTruthy();
     expect(screen.queryByRole("alertdialog")).toBeNull();
+  });
+
+  it("asks before the browser's back button leaves, and stays on the form until the answer", async () => {
+    const user = userEvent.setup();
+    const history = open(true, ["/admin/courses", "/admin/courses/7"]);
+    act(() => {
+      history.go(-1);
+    });
+    expect(await screen.findByRole("alertdialog", { name: "Rời khỏi trang?" })).toBeTruthy();
+    expect(history.location.pathname).toBe("/admin/courses/7");
+    expect(screen.getByText("Biểu mẫu /admin/courses/7")).toBeTruthy();
+    await user.click(screen.getByRole("button", { name: "Huỷ" }));
+    expect(history.location.pathname).toBe("/admin/courses/7");
+
+    act(() => {
+      history.go(-1);
+    });
+    await user.click(await screen.findByRole("button", { name: "Rời khỏi" }));
+    expect(await screen.findByText("Danh sách")).toBeTruthy();
+    expect(history.location.pathname).toBe("/admin/courses");
   });
 
   it("does not ask without unsaved edits", async () => {
@@ -101,7 +123,7 @@ describe("useUnsavedChangesGuard on closing or reloading the window", () => {
 
   it.each(["Lưu", "Đóng"])("stops warning once the form is clean or gone (%s)", async (button) => {
     const user = userEvent.setup();
-    render(<RouterProvider router={createMemoryRouter([{ path: "/", element: <SavableForm /> }])} />);
+    render(testRouter([{ path: "/", element: <SavableForm /> }]).element);
     expect(windowLeaveWarned()).toBe(true);
     await user.click(screen.getByRole("button", { name: button }));
     expect(windowLeaveWarned()).toBe(false);

@@ -1,5 +1,5 @@
 import { useEffect, useRef, type ReactNode } from "react";
-import { useBlocker } from "react-router";
+import { useNavigationBlocker } from "../routing/use-navigation-blocker";
 import { ConfirmDialog } from "./confirm-dialog";
 
 export const LEAVE_TITLE = "Rời khỏi trang?";
@@ -14,7 +14,7 @@ export const WINDOW_CLOSING_EVENT = "veltrane:window-closing";
  * Render the returned element where the form is.
  */
 export function useUnsavedChangesGuard(dirty: boolean): ReactNode {
-  const blocker = useBlocker(
+  const blocker = useNavigationBlocker(
     ({ currentLocation, nextLocation }) => dirty && currentLocation.pathname !== nextLocation.pathname,
   );
 
