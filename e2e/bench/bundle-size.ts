@@ -12,7 +12,7 @@ import { serveStatic } from "../support/stack.ts";
 const dist = resolve(process.argv[2] ?? "dist");
 const gzipped = (bytes: Buffer) => gzipSync(bytes, { level: 9 }).length;
 const isCode = (name: string) => /\.(m?js|css)$/.test(name);
-const kib = (bytes: number) => `${(bytes / 1024).toFixed(1)} KiB`;
+const kib = (bytes: number) => `${(bytes / 1000).toFixed(1)} KB (${(bytes / 1024).toFixed(1)} KiB)`;
 
 // A text each library carries in every build of it, and the files it is checked against,
 // so that a marker that no longer matches its library is noticed here rather than missed.
