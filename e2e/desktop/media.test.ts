@@ -1,6 +1,8 @@
 // Media through the desktop host's proxy, in the real window: page script fetches over the
-// `media` scheme, and <video> plays an MP4 file and an HLS stream from a loopback CDN.
+// `media` scheme, and <video> plays an MP4 file and an HLS stream from a loopback CDN. Bodies
+// over 8 MiB and bodies of unknown length are streamed by the host as they arrive.
 import assert from "node:assert/strict";
+import { createHash } from "node:crypto";
 import { mkdtempSync, readFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
@@ -37,6 +39,22 @@ const playVideo = `
 
 type Played = { ok: true; width: number; height: number } | { ok: false; reason: string };
 
+// Fetches a URL in the page and reports the answer's status, announced length, and the size and
+// SHA-256 of the body it read, or how the fetch failed.
+const fetchDigest = `
+  const [url, done] = arguments;
+  fetch(url).then(
+    (r) => r.arrayBuffer().then(
+      async (bytes) => {
+        const hash = new Uint8Array(await crypto.subtle.digest("SHA-256", bytes));
+        done({ status: r.status, length: r.headers.get("content-length"), size: bytes.byteLength,
+               sha256: Array.from(hash, (b) => b.toString(16).padStart(2, "0")).join("") });
+      },
+      (e) => done({ status: r.status, failed: String(e) })),
+    (e) => done({ failed: String(e) }));`;
+
+type Digest = { status: number; length: string | null; size: number; sha256: string } | { status?: number; failed: string };
+
 describe("media in the desktop window", () => {
   let cdn: LoopbackCdn | undefined;
   let desktop: DesktopWindow | undefined;
@@ -45,8 +63,9 @@ describe("media in the desktop window", () => {
     return desktop.session;
   };
 
+  let mediaRoot = "";
   before(async () => {
-    const mediaRoot = mkdtempSync(join(tmpdir(), "veltrane-cdn-"));
+    mediaRoot = mkdtempSync(join(tmpdir(), "veltrane-cdn-"));
     makeTestMedia(mediaRoot);
     cdn = await startLoopbackCdn(mediaRoot, REFERER);
     process.env.VELTRANE_CDN_ORIGIN = cdn.origin; // read by development builds of the host
@@ -138,5 +157,45 @@ describe("media in the desktop window", () => {
     const played = await open().executeAsync<Played>(playVideo, ["media://localhost/hls/index.m3u8", true]);
     assert.deepEqual(played, { ok: true, width: 320, height: 240 });
     assert.ok(cdn?.requests.some((r) => r.path === "/hls/seg0.ts"), "segments came from the CDN");
+  });
+
+  // 20 MiB of random bytes, with a length and without one (chunked), through both forms.
+  it("streams large bodies and bodies of unknown length byte for byte", async () => {
+    const base = await open().execute<string>("return window.__VELTRANE_HOST__.mediaBase;");
+    const file = readFileSync(join(mediaRoot, "large.bin"));
+    const sha256 = createHash("sha256").update(file).digest("hex");
+    for (const query of ["", "?chunked"]) {
+      for (const origin of ["media://localhost", base]) {
+        const answer = await open().executeAsync<Digest>(fetchDigest, [`${origin}/large.bin${query}`]);
+        const label = `${origin.slice(0, 20)} ${query}`;
+        assert.deepEqual(
+          answer,
+          { status: 200, length: query ? null : String(file.length), size: file.length, sha256 },
+          label,
+        );
+      }
+    }
+  });
+
+  // The answer has begun, so the page sees a failed read rather than a 502.
+  it("ends a streamed body that breaks off with an error the page sees", async () => {
+    const base = await open().execute<string>("return window.__VELTRANE_HOST__.mediaBase;");
+    for (const query of ["?break=1048576", "?chunked&break=1048576"]) {
+      for (const origin of ["media://localhost", base]) {
+        const answer = await open().executeAsync<Digest>(fetchDigest, [`${origin}/large.bin${query}`]);
+        const label = `${origin.slice(0, 20)} ${query}`;
+        assert.ok("failed" in answer, `${label}: ${JSON.stringify(answer)}`);
+        if (answer.status !== undefined) assert.equal(answer.status, 200, label);
+      }
+    }
+  });
+
+  it("plays a large MP4 file, streamed, in a video element through the loopback form", async () => {
+    const base = await open().execute<string>("return window.__VELTRANE_HOST__.mediaBase;");
+    const played = await open().executeAsync<Played>(playVideo, [`${base}/clip-large.mp4`, false]);
+    assert.deepEqual(played, { ok: true, width: 320, height: 240 });
+    const asked = (cdn?.requests ?? []).filter((r) => r.path === "/clip-large.mp4").map((r) => r.range ?? "-");
+    // The whole file (no range, or an open-ended one from the start) is over the size answered whole.
+    assert.ok(["-", "bytes=0-"].includes(asked[0] ?? ""), `the element first asked for: ${asked.join(", ")}`);
   });
 });

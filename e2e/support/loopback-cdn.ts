@@ -1,7 +1,9 @@
 // A stand-in CDN on 127.0.0.1 serving files from a folder, refusing requests without the
 // platform's Referer and the desktop host's User-Agent, with byte ranges like a real CDN.
+// Two query words change how a body is sent: `chunked` leaves out its length (chunked
+// transfer coding), `break=N` drops the connection after N bytes of it.
 import { createReadStream, statSync } from "node:fs";
-import { createServer, type Server } from "node:http";
+import { createServer, type ServerResponse, type Server } from "node:http";
 import { extname, join, normalize } from "node:path";
 
 const TYPES: Record<string, string> = {
@@ -16,6 +18,22 @@ export interface LoopbackCdn {
   /** `target` is the request target exactly as sent; `path` its normalised path and query. */
   requests: { path: string; target: string; referer?: string; userAgent?: string; range?: string }[];
   close(): Promise<void>;
+}
+
+function sendFile(res: ServerResponse, file: string, start: number, end: number, cut: number | undefined): void {
+  const last = cut === undefined ? end : Math.min(end, start + cut - 1);
+  if (last < start) {
+    if (cut === undefined) res.end();
+    else res.destroy();
+    return;
+  }
+  const body = createReadStream(file, { start, end: last });
+  if (cut === undefined) {
+    body.pipe(res);
+    return;
+  }
+  body.on("data", (piece) => res.write(piece));
+  body.on("end", () => res.destroy());
 }
 
 export async function startLoopbackCdn(root: string, referer: string): Promise<LoopbackCdn> {
@@ -42,6 +60,10 @@ export async function startLoopbackCdn(root: string, referer: string): Promise<L
       res.writeHead(404, { "Content-Type": "text/plain" }).end("not found");
       return;
     }
+    const chunked = url.searchParams.has("chunked");
+    const cutAt = url.searchParams.get("break");
+    const cut = cutAt === null ? undefined : Number(cutAt);
+    const length = (n: number) => (chunked ? {} : { "Content-Length": n });
     const headers = {
       "Content-Type": TYPES[extname(file)] ?? "application/octet-stream",
       "Accept-Ranges": "bytes",
@@ -51,14 +73,14 @@ export async function startLoopbackCdn(root: string, referer: string): Promise<L
     if (range) {
       const start = Number(range[1]);
       const end = Math.min(range[2] ? Number(range[2]) : size - 1, size - 1);
-      res.writeHead(206, { ...headers, "Content-Range": `bytes ${start}-${end}/${size}`, "Content-Length": end - start + 1 });
+      res.writeHead(206, { ...headers, "Content-Range": `bytes ${start}-${end}/${size}`, ...length(end - start + 1) });
       if (req.method === "HEAD") res.end();
-      else createReadStream(file, { start, end }).pipe(res);
+      else sendFile(res, file, start, end, cut);
       return;
     }
-    res.writeHead(200, { ...headers, "Content-Length": size });
+    res.writeHead(200, { ...headers, ...length(size) });
     if (req.method === "HEAD") res.end();
-    else createReadStream(file).pipe(res);
+    else sendFile(res, file, 0, size - 1, cut);
   });
   await new Promise<void>((resolve) => server.listen(0, "127.0.0.1", resolve));
   const address = server.address();

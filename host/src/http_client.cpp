@@ -5,12 +5,18 @@
 #include <strings.h>
 #include <sys/socket.h>
 
+#include <signal.h>
+
+#include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <cstdlib>
 #include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
+#include <system_error>
 
 #include "net_address.h"
 
@@ -18,13 +24,28 @@ namespace veltrane {
 
 struct HttpClient::Transfer {
   HttpRequest request;
-  std::function<void(HttpResult)> done;
+  std::function<void(HttpResult)> done;  // empty once a streamed body's head was handed on
   HttpResponse response;
   CURL* easy = nullptr;
   curl_slist* header_list = nullptr;
   curl_slist* pinned_addresses = nullptr;  // CURLOPT_RESOLVE for a checked redirect target
   long redirects = 0;
   std::optional<std::string> error;  // set when a redirect check refused the transfer
+  std::optional<BodyWriter> writer;  // a streamed body
+  bool paused = false;               // waiting for the reader of a streamed body to take more
+  bool reader_gone = false;
+
+  // libcurl's callbacks: a piece of the body, a line of a head.
+  std::size_t body(const char* data, std::size_t size);
+  std::size_t header(const char* data, std::size_t size);
+  // The end of a head: decides, for the final response, whether its body is streamed.
+  // False ends the transfer (with `error` set).
+  bool head_ended();
+  // Ends the transfer with an error, however far it got.
+  void fail(const std::string& text) {
+    if (writer) return writer->fail();
+    done(text);
+  }
 
   void release_handle() {
     if (easy != nullptr) curl_easy_cleanup(easy);
@@ -67,32 +88,15 @@ struct CurlGlobal {
 void ensure_curl() { static const CurlGlobal global; }
 
 constexpr unsigned long long kMaxReserve = 256ull * 1024 * 1024;
+// What a streamed body's channel holds that its reader has not taken yet (the system doubles it).
+constexpr int kChannelBuffer = 512 * 1024;
 
-std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user) {
-  static_cast<HttpResponse*>(user)->body.append(data, size * count);
-  return size * count;
+bool same_name(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
 }
 
-std::size_t on_header(char* data, std::size_t size, std::size_t count, void* user) {
-  auto* response = static_cast<HttpResponse*>(user);
-  std::string line(data, size * count);
-  while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
-  if (line.rfind("HTTP/", 0) == 0) {
-    response->headers.clear();  // a new response (after a 100 Continue, say)
-  } else if (auto colon = line.find(':'); colon != std::string::npos && colon > 0) {
-    std::string value = line.substr(colon + 1);
-    auto start = value.find_first_not_of(" \t");
-    value = start == std::string::npos ? std::string() : value.substr(start);
-    std::string name = line.substr(0, colon);
-    if (name.size() == 14 && strncasecmp(name.c_str(), "Content-Length", 14) == 0) {
-      // Reserving the announced size up front spares a copy at each growth of the body.
-      char* end = nullptr;
-      unsigned long long length = std::strtoull(value.c_str(), &end, 10);
-      if (end != value.c_str() && length <= kMaxReserve) response->body.reserve(static_cast<std::size_t>(length));
-    }
-    response->headers.emplace_back(std::move(name), value);
-  }
-  return size * count;
+bool has_header(const HeaderList& headers, std::string_view name) {
+  return std::any_of(headers.begin(), headers.end(), [&](const auto& h) { return same_name(h.first, name); });
 }
 
 bool is_redirect(long status) {
@@ -162,6 +166,78 @@ std::variant<std::string, std::string> check_target_addresses(const std::string&
 
 }  // namespace
 
+std::optional<std::uint64_t> declared_length(const HeaderList& headers) {
+  if (has_header(headers, "Transfer-Encoding")) return std::nullopt;
+  for (const auto& [name, value] : headers) {
+    if (!same_name(name, "Content-Length")) continue;
+    std::uint64_t length = 0;
+    const char* end = value.data() + value.size();
+    auto [stop, error] = std::from_chars(value.data(), end, length);
+    if (error != std::errc() || stop != end || value.empty()) return std::nullopt;
+    return length;
+  }
+  return std::nullopt;
+}
+
+std::size_t HttpClient::Transfer::body(const char* data, std::size_t size) {
+  if (!writer) {
+    response.body.append(data, size);
+    return size;
+  }
+  switch (writer->write(std::string_view(data, size))) {
+    case BodyWriter::Result::Taken:
+      return size;
+    case BodyWriter::Result::Full:
+      paused = true;  // the worker polls the channel and resumes when it drains
+      return CURL_WRITEFUNC_PAUSE;
+    case BodyWriter::Result::ReaderGone:
+      break;
+  }
+  reader_gone = true;
+  return 0;  // ends the transfer
+}
+
+std::size_t HttpClient::Transfer::header(const char* data, std::size_t size) {
+  if (writer) return size;  // trailers of a streamed body: its head is gone already
+  std::string line(data, size);
+  while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+  if (line.empty()) return head_ended() ? size : 0;
+  if (line.rfind("HTTP/", 0) == 0) {
+    response.headers.clear();  // a new response (after a 100 Continue, say)
+  } else if (auto colon = line.find(':'); colon != std::string::npos && colon > 0) {
+    std::string value = line.substr(colon + 1);
+    auto start = value.find_first_not_of(" \t");
+    value = start == std::string::npos ? std::string() : value.substr(start);
+    response.headers.emplace_back(line.substr(0, colon), std::move(value));
+  }
+  return size;
+}
+
+bool HttpClient::Transfer::head_ended() {
+  long status = 0;
+  curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+  if (status < 200) return true;  // an interim response; the final one follows
+  if (is_redirect(status) && has_header(response.headers, "Location")) return true;  // followed by hand
+  response.status = status;
+  const auto length = declared_length(response.headers);
+  if (!request.stream_if || !request.stream_if(response)) {
+    // Reserving the announced size up front spares a copy at each growth of the body.
+    if (length && *length <= kMaxReserve) response.body.reserve(static_cast<std::size_t>(*length));
+    return true;
+  }
+  BodyChannel channel;
+  try {
+    channel = make_body_channel(kChannelBuffer);
+  } catch (const std::system_error& e) {
+    error = e.what();
+    return false;
+  }
+  writer.emplace(std::move(channel.writer));
+  response.stream = std::make_shared<BodyReader>(std::move(channel.reader), length);
+  std::exchange(done, {})(std::move(response));
+  return true;
+}
+
 HttpClient::HttpClient(std::string user_agent, RedirectPolicy redirects, long max_redirects)
     : user_agent_(std::move(user_agent)), redirects_(std::move(redirects)), max_redirects_(max_redirects) {
   ensure_curl();
@@ -217,17 +293,29 @@ void HttpClient::begin(std::unique_ptr<Transfer>& t) {
   curl_easy_setopt(easy, CURLOPT_USERAGENT, user_agent_.c_str());
   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t->header_list);
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  // Larger pieces than the default 16 KiB: a streamed body crosses its channel in fewer writes.
+  curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 128L * 1024);
   if (t->pinned_addresses != nullptr) curl_easy_setopt(easy, CURLOPT_RESOLVE, t->pinned_addresses);
   if (t->request.method == "HEAD") curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+  using Callback = std::size_t (*)(char*, std::size_t, std::size_t, void*);
+  Callback on_body = [](char* data, std::size_t size, std::size_t count, void* user) {
+    return static_cast<Transfer*>(user)->body(data, size * count);
+  };
+  Callback on_header = [](char* data, std::size_t size, std::size_t count, void* user) {
+    return static_cast<Transfer*>(user)->header(data, size * count);
+  };
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, on_body);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t->response);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
   curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, on_header);
-  curl_easy_setopt(easy, CURLOPT_HEADERDATA, &t->response);
+  curl_easy_setopt(easy, CURLOPT_HEADERDATA, t.get());
   curl_multi_add_handle(static_cast<CURLM*>(multi_), easy);
 }
 
 void HttpClient::finish(std::unique_ptr<Transfer> t, int result) {
-  if (result != CURLE_OK) return t->done(std::string(curl_easy_strerror(static_cast<CURLcode>(result))));
+  if (t->writer) return end_stream(std::move(t), result);
+  if (result != CURLE_OK) {
+    return t->done(t->error.value_or(curl_easy_strerror(static_cast<CURLcode>(result))));
+  }
   curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &t->response.status);
   char* location = nullptr;
   curl_easy_getinfo(t->easy, CURLINFO_REDIRECT_URL, &location);
@@ -236,6 +324,19 @@ void HttpClient::finish(std::unique_ptr<Transfer> t, int result) {
     return t->done("Number of redirects hit maximum amount (" + std::to_string(max_redirects_) + ")");
   }
   redirect(std::move(t), location);
+}
+
+void HttpClient::end_stream(std::unique_ptr<Transfer> t, int result) {
+  if (result == CURLE_OK && t->writer->has_pending()) {
+    t->release_handle();
+    draining_.push_back(std::move(t));
+    return;
+  }
+  if (result == CURLE_OK) return t->writer->finish();
+  if (!t->reader_gone && t->request.stream_failed) {
+    t->request.stream_failed(curl_easy_strerror(static_cast<CURLcode>(result)));
+  }
+  t->writer->fail();
 }
 
 void HttpClient::redirect(std::unique_ptr<Transfer> t, const std::string& to) {
@@ -266,8 +367,17 @@ void HttpClient::redirect(std::unique_ptr<Transfer> t, const std::string& to) {
 }
 
 void HttpClient::run() {
+  // Writing to a streamed body's channel never raises SIGPIPE (MSG_NOSIGNAL), and libcurl's
+  // own sockets do not either; blocking it here keeps any stray one away from this thread.
+  sigset_t pipe_signal;
+  sigemptyset(&pipe_signal);
+  sigaddset(&pipe_signal, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipe_signal, nullptr);
+
   auto* multi = static_cast<CURLM*>(multi_);
   std::map<CURL*, std::unique_ptr<Transfer>> running;
+  std::vector<curl_waitfd> waits;  // channels of streamed bodies that wait for their reader
+  std::vector<Transfer*> waiting;  // the transfer of each entry of `waits`
 
   for (;;) {
     std::deque<std::unique_ptr<Transfer>> incoming;
@@ -282,8 +392,10 @@ void HttpClient::run() {
       for (auto& t : incoming) t->done(std::string("the HTTP client has shut down"));
       for (auto& [easy, t] : running) {
         curl_multi_remove_handle(multi, easy);
-        t->done(std::string("the HTTP client has shut down"));
+        t->fail("the HTTP client has shut down");
       }
+      for (auto& t : draining_) t->writer->fail();  // its tail never reaches the reader
+      draining_.clear();
       return;
     }
     for (auto& t : incoming) {
@@ -297,6 +409,25 @@ void HttpClient::run() {
         running[easy] = std::move(t);
       }
     }
+
+    // Channels that the reader drained (or closed) since the last poll: hand on what waited,
+    // then let the transfer go on; a closed channel makes the next write end the transfer.
+    for (std::size_t i = 0; i < waits.size(); ++i) {
+      if (waits[i].revents == 0) continue;
+      Transfer* t = waiting[i];
+      const auto flushed = t->writer->flush();
+      if (flushed == BodyWriter::Result::Full) continue;
+      if (t->easy == nullptr) {  // draining: the CDN's part is over
+        if (flushed == BodyWriter::Result::Taken) t->writer->finish();
+        std::erase_if(draining_, [t](const std::unique_ptr<Transfer>& d) { return d.get() == t; });
+        continue;
+      }
+      if (flushed == BodyWriter::Result::ReaderGone) t->reader_gone = true;
+      t->paused = false;
+      curl_easy_pause(t->easy, CURLPAUSE_CONT);  // may deliver the held data at once
+    }
+    waits.clear();
+    waiting.clear();
 
     int still_running = 0;
     curl_multi_perform(multi, &still_running);
@@ -315,7 +446,15 @@ void HttpClient::run() {
       std::lock_guard lock(mutex_);
       if (!queued_.empty()) continue;  // a redirect to follow at once
     }
-    curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    auto wait_for = [&](Transfer* t) {
+      waits.push_back(curl_waitfd{t->writer->fd(), CURL_WAIT_POLLOUT, 0});
+      waiting.push_back(t);
+    };
+    for (auto& [easy, t] : running) {
+      if (t->paused) wait_for(t.get());
+    }
+    for (auto& t : draining_) wait_for(t.get());
+    curl_multi_poll(multi, waits.data(), static_cast<unsigned>(waits.size()), 1000, nullptr);
   }
 }
 

@@ -1,35 +1,54 @@
 // One HTTP client for many concurrent transfers: libcurl's multi interface driven by a single
 // worker thread. TLS is verified against the system's trust store, connections are pooled,
 // the system proxy settings are honoured, and redirects are followed where the client's
-// redirect policy allows them.
+// redirect policy allows them. A body may also be handed on while it arrives (see
+// HttpRequest::stream_if).
 #pragma once
 
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
 #include <variant>
 #include <vector>
 
+#include "body_stream.h"
+
 namespace veltrane {
 
 using HeaderList = std::vector<std::pair<std::string, std::string>>;
+
+struct HttpResponse {
+  long status = 0;
+  HeaderList headers;  // of the final response, after redirects
+  std::string body;    // the whole body, unless it is streamed
+  // A streamed body: its bytes arrive here after the response has been handed on. Dropping
+  // the reader ends the transfer.
+  std::shared_ptr<BodyReader> stream;
+};
 
 struct HttpRequest {
   std::string method;  // "GET" or "HEAD"
   std::string url;
   HeaderList headers;
+  // Asked on the worker thread once the head of the final response is in (status and headers,
+  // no body): true hands the response on at once with its body as a stream; false (or no
+  // function) keeps the body whole in memory and hands the response on at the end. Must not block.
+  std::function<bool(const HttpResponse& head)> stream_if;
+  // For a streamed body that breaks off after it was handed on (not when its reader closed it):
+  // runs on the worker thread with the error text, before the reader sees the error.
+  std::function<void(const std::string& error)> stream_failed;
 };
 
-struct HttpResponse {
-  long status = 0;
-  HeaderList headers;  // of the final response, after redirects
-  std::string body;
-};
+// The body length that response headers announce: Content-Length, unless the body comes in
+// chunks (any Transfer-Encoding) or the length is not a plain number.
+std::optional<std::uint64_t> declared_length(const HeaderList& headers);
 
 // Either the response or the text of the transport error.
 using HttpResult = std::variant<HttpResponse, std::string>;
@@ -55,7 +74,8 @@ class HttpClient {
   HttpClient(const HttpClient&) = delete;
   HttpClient& operator=(const HttpClient&) = delete;
 
-  // Thread-safe. `done` runs on the worker thread when the transfer ends.
+  // Thread-safe. `done` runs once on the worker thread: when the transfer ends, or when the
+  // head of a streamed body is in.
   void start(HttpRequest request, std::function<void(HttpResult)> done);
 
  private:
@@ -66,6 +86,8 @@ class HttpClient {
   void finish(std::unique_ptr<Transfer> transfer, int result);
   void redirect(std::unique_ptr<Transfer> transfer, const std::string& to);
   void requeue(std::unique_ptr<Transfer> transfer);
+  // Ends a streamed body; one whose tail the reader has not taken yet waits in `draining_`.
+  void end_stream(std::unique_ptr<Transfer> transfer, int result);
 
   std::string user_agent_;
   RedirectPolicy redirects_;
@@ -77,6 +99,7 @@ class HttpClient {
   void reap_resolvers(bool all);
   std::vector<std::unique_ptr<Resolver>> resolvers_;  // look up redirect targets off the worker thread
   bool stopping_ = false;
+  std::vector<std::unique_ptr<Transfer>> draining_;  // worker thread only
   std::thread worker_;
 };
 

@@ -47,7 +47,8 @@ struct CurlUrl {
 Response plain(int status, std::string_view message) {
   return {status,
           {{"Content-Type", "text/plain; charset=utf-8"}, {"Access-Control-Allow-Origin", "*"}},
-          std::string(message)};
+          std::string(message),
+          {}};
 }
 
 Response preflight() {
@@ -56,6 +57,7 @@ Response preflight() {
            {"Access-Control-Allow-Methods", "GET, HEAD, OPTIONS"},
            {"Access-Control-Allow-Headers", "Range"},
            {"Access-Control-Max-Age", "86400"}},
+          {},
           {}};
 }
 
@@ -141,6 +143,12 @@ std::variant<Request, Response> listener_request(std::string_view head, std::str
   return request;
 }
 
+bool streams(std::string_view method, const HeaderList& cdn_headers) {
+  if (method == "HEAD") return false;
+  const auto length = declared_length(cdn_headers);
+  return !length || *length > kLargestWholeBody;
+}
+
 Response proxied(HttpResponse cdn, bool head) {
   Response out;
   out.status = static_cast<int>(cdn.status);
@@ -153,6 +161,11 @@ Response proxied(HttpResponse cdn, bool head) {
         break;
       }
     }
+  }
+  if (cdn.stream) {
+    if (auto length = cdn.stream->length()) out.headers.emplace_back("Content-Length", std::to_string(*length));
+    out.stream = std::move(cdn.stream);
+    return out;
   }
   if (!head) out.body = std::move(cdn.body);
   out.headers.emplace_back("Content-Length", std::to_string(out.body.size()));
@@ -177,8 +190,14 @@ HttpClient& Proxy::client() {
 
 void Proxy::forward(const std::string& url, const std::optional<std::string>& range, const std::string& method,
                     std::function<void(std::variant<Response, std::string>)> done) {
-  HttpRequest request{method, url, {{"Referer", settings_.referer}}};
+  HttpRequest request{method, url, {{"Referer", settings_.referer}}, {}, {}};
   if (range) request.headers.emplace_back("Range", *range);
+  request.stream_if = [method](const HttpResponse& head) { return streams(method, head.headers); };
+  // An answer already under way cannot become a 502: it ends with an error instead, and the
+  // warning is written all the same.
+  request.stream_failed = [warn = settings_.warn](const std::string& error) {
+    if (warn) warn("media proxy: " + error);
+  };
   const bool head = method == "HEAD";
   client().start(std::move(request), [done = std::move(done), head](HttpResult result) {
     if (auto* error = std::get_if<std::string>(&result)) return done(*error);

@@ -2,6 +2,7 @@
 // User-Agent (which a page cannot set) and answers with the CORS headers pages need.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -25,7 +26,17 @@ struct Response {
   int status = 200;
   HeaderList headers;
   std::string body;
+  // Instead of `body`: a body that is still arriving from the CDN, to be read to its end. Its
+  // reader reports an error if it breaks off; dropping it cancels the fetch.
+  std::shared_ptr<BodyReader> stream;
 };
+
+// Bodies up to this size are answered whole; larger ones, and those of unknown length, are
+// handed on while they arrive.
+constexpr std::uint64_t kLargestWholeBody = 8ull * 1024 * 1024;
+
+// Whether the CDN's answer to `method` with these headers is streamed.
+bool streams(std::string_view method, const HeaderList& cdn_headers);
 
 using Responder = std::function<void(Response)>;
 
@@ -45,7 +56,8 @@ Response preflight();
 // The CDN URL for a scheme request URI: same path and query on the CDN's origin, or nothing
 // when the path is unusable or the result would not be on the CDN's origin.
 std::optional<std::string> cdn_url_for(std::string_view cdn_origin, std::string_view request_uri);
-// Builds the page's answer from the CDN's (the copied headers, in order, and the length).
+// Builds the page's answer from the CDN's (the copied headers, in order, and the length; no
+// length when a streamed body has none).
 Response proxied(HttpResponse cdn, bool head);
 
 // Which CDN redirects are followed: only to https (so never from https down to http) and only
@@ -70,7 +82,7 @@ class Proxy {
   void handle(const Request& request, Responder respond);
 
   // Fetches `url` with `method` and the optional range; `done` runs on the client's thread
-  // with the proxied answer or the transport error.
+  // with the proxied answer (whole, or streamed as soon as its head is in) or the transport error.
   void forward(const std::string& url, const std::optional<std::string>& range, const std::string& method,
                std::function<void(std::variant<Response, std::string>)> done);
 

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <map>
+#include <mutex>
 #include <thread>
 
 #include "support/loopback_http.h"
 #include "support/queue_main_thread.h"
+#include "support/read_body.h"
 
 namespace veltrane::media_proxy {
 namespace {
@@ -78,7 +81,7 @@ class MediaProxyTest : public ::testing::Test {
     });
     EXPECT_TRUE(main_.run_until([&] { return answer.has_value(); })) << "no answer for " << uri;
     EXPECT_EQ(calls, 1);
-    return answer.value_or(Response{0, {}, {}});
+    return answer.value_or(Response{0, {}, {}, {}});
   }
 
   LoopbackHttpServer cdn_;
@@ -312,7 +315,7 @@ class MediaProxyRedirects : public ::testing::Test {
     std::optional<Response> answer;
     proxy.handle({"GET", "media://localhost" + path, {}}, [&](Response r) { answer = std::move(r); });
     EXPECT_TRUE(main.run_until([&] { return answer.has_value(); })) << path;
-    return answer.value_or(Response{0, {}, {}});
+    return answer.value_or(Response{0, {}, {}, {}});
   }
 
   LoopbackHttpServer target_;
@@ -387,7 +390,7 @@ TEST(MediaProxyListener, BothFormsSendTheSameRequestOrTheSameRefusal) {
                              ? seen.back().method + " " + seen.back().target + " range=" +
                                    (seen.back().headers.count("range") ? seen.back().headers.at("range") : "-")
                              : "<no request>";
-    return std::make_pair(answer.value_or(Response{}), target);
+    return std::make_pair(answer.value_or(Response{0, {}, {}, {}}), target);
   };
   const std::vector<std::string> paths = {
       "/a%2Fb.ts",
@@ -454,6 +457,204 @@ TEST(MediaProxyListener, RefusesWhatIsNotItsOwn) {
   ASSERT_TRUE(std::holds_alternative<Request>(ok));
   EXPECT_EQ(std::get<Request>(ok).uri, "media://localhost/a.ts");
   EXPECT_EQ(std::get<Request>(ok).range, std::nullopt);
+}
+
+// Which answers are streamed: bodies over 8 MiB and bodies of unknown length; never HEAD.
+TEST(MediaProxyStreaming, LargeAndUnknownLengthBodiesAreStreamed) {
+  const std::string limit = std::to_string(kLargestWholeBody);
+  const std::string over = std::to_string(kLargestWholeBody + 1);
+  struct Case {
+    const char* method;
+    HeaderList headers;
+    bool streamed;
+  };
+  const Case cases[] = {
+      {"GET", {{"Content-Length", "1024"}}, false},
+      {"GET", {{"content-length", limit}}, false},
+      {"GET", {{"Content-Length", over}}, true},
+      {"GET", {{"Content-Length", "2147483648000"}}, true},
+      {"GET", {}, true},                                                            // until the CDN closes
+      {"GET", {{"Transfer-Encoding", "chunked"}}, true},                            // chunks
+      {"GET", {{"Transfer-Encoding", "chunked"}, {"Content-Length", "10"}}, true},  // chunks win
+      {"GET", {{"Content-Length", "12abc"}}, true},                                 // not a length
+      {"GET", {{"Content-Length", ""}}, true},
+      {"HEAD", {{"Content-Length", over}}, false},
+      {"HEAD", {}, false},
+  };
+  for (const Case& c : cases) {
+    std::string label = std::string(c.method);
+    for (const auto& [k, v] : c.headers) label += " " + k + ": " + v;
+    EXPECT_EQ(streams(c.method, c.headers), c.streamed) << label;
+  }
+}
+
+std::string pattern(std::size_t size) {
+  std::string s(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) s[i] = static_cast<char>((i * 131 + i / 4093) % 251);
+  return s;
+}
+
+std::string chunked_answer(const std::vector<std::string>& chunks, bool complete) {
+  std::string out =
+      "HTTP/1.1 200 OK\r\nContent-Type: video/mp4\r\nTransfer-Encoding: chunked\r\n"
+      "Connection: close\r\n\r\n";
+  char size[32];
+  for (const auto& chunk : chunks) {
+    std::snprintf(size, sizeof size, "%zx\r\n", chunk.size());
+    out += size + chunk + "\r\n";
+  }
+  if (complete) out += "0\r\n\r\n";
+  return out;
+}
+
+// A CDN with large and endless files, answered like the real one.
+class MediaProxyStreamTest : public ::testing::Test {
+ protected:
+  static constexpr std::size_t kLarge = 12 * 1024 * 1024;
+  static constexpr std::size_t kHuge = 32 * 1024 * 1024;
+
+  MediaProxyStreamTest()
+      : large_(pattern(kLarge)),
+        cdn_([this](const ReceivedRequest& r) { return answer(r); }),
+        proxy_({cdn_.origin(), kReferer, kUserAgent, [this](std::string_view w) { warn(w); }, true}, main_) {}
+
+  std::string answer(const ReceivedRequest& r) {
+    if (r.target == "/large.mp4" && r.headers.count("range") != 0) {
+      EXPECT_EQ(r.headers.at("range"), "bytes=0-");
+      return http_answer(206,
+                         {{"Content-Type", "video/mp4"},
+                          {"Content-Range", "bytes 0-" + std::to_string(kLarge - 1) + "/" + std::to_string(kLarge)},
+                          {"Accept-Ranges", "bytes"},
+                          {"Set-Cookie", "a=b"}},
+                         large_);
+    }
+    if (r.target == "/large.mp4") return http_answer(200, {{"Content-Type", "video/mp4"}}, large_);
+    if (r.target == "/exact.mp4")
+      return http_answer(200, {{"Content-Type", "video/mp4"}}, large_.substr(0, kLargestWholeBody));
+    if (r.target == "/live.ts") return chunked_answer({"#first", large_.substr(0, 3 * 1024 * 1024), "last"}, true);
+    if (r.target == "/live-broken.ts") return chunked_answer({"#first", large_.substr(0, 1024 * 1024)}, false);
+    if (r.target == "/broken.mp4") {
+      return "HTTP/1.1 200 OK\r\nContent-Type: video/mp4\r\nContent-Length: " + std::to_string(kLarge) +
+             "\r\nConnection: close\r\n\r\n" + large_.substr(0, 1024 * 1024);
+    }
+    if (r.target == "/huge.mp4") return http_answer(200, {{"Content-Type", "video/mp4"}}, std::string(kHuge, 'h'));
+    return http_answer(404, {{"Content-Type", "text/plain"}}, "no such file");
+  }
+
+  void warn(std::string_view w) {
+    std::lock_guard lock(mutex_);
+    warnings_.emplace_back(w);
+  }
+  std::vector<std::string> warnings() {
+    std::lock_guard lock(mutex_);
+    return warnings_;
+  }
+
+  Response fetch(const std::string& uri, std::optional<std::string> range = {}) {
+    std::optional<Response> answer;
+    proxy_.handle({"GET", uri, std::move(range)}, [&](Response r) { answer = std::move(r); });
+    EXPECT_TRUE(main_.run_until([&] { return answer.has_value(); })) << "no answer for " << uri;
+    return answer.value_or(Response{0, {}, {}, {}});
+  }
+
+  const std::string large_;
+  LoopbackHttpServer cdn_;
+  QueueMainThread main_;
+  std::mutex mutex_;
+  std::vector<std::string> warnings_;
+  Proxy proxy_;
+};
+
+TEST_F(MediaProxyStreamTest, LargeBodiesArriveWholeThroughTheStreamWithTheSameHeaders) {
+  Response r = fetch("media://localhost/large.mp4", "bytes=0-");
+  ASSERT_TRUE(r.stream) << "a body over 8 MiB is streamed";
+  EXPECT_TRUE(r.body.empty());
+  EXPECT_EQ(r.status, 206);
+  EXPECT_EQ(r.headers,
+            (HeaderList{{"Access-Control-Allow-Origin", "*"},
+                        {"Access-Control-Expose-Headers", "Content-Length, Content-Range, Accept-Ranges"},
+                        {"Content-Type", "video/mp4"},
+                        {"Content-Range", "bytes 0-" + std::to_string(kLarge - 1) + "/" + std::to_string(kLarge)},
+                        {"Accept-Ranges", "bytes"},
+                        {"Content-Length", std::to_string(kLarge)}}));
+  auto got = testing::read_body(r.stream->fd());
+  EXPECT_EQ(got.error, 0);
+  EXPECT_EQ(got.bytes.size(), kLarge);
+  EXPECT_TRUE(got.bytes == large_) << "the streamed body differs from the CDN's";
+
+  Response whole = fetch("media://localhost/exact.mp4");
+  EXPECT_FALSE(whole.stream) << "exactly 8 MiB is still answered whole";
+  EXPECT_EQ(whole.body.size(), kLargestWholeBody);
+  EXPECT_TRUE(warnings().empty());
+}
+
+TEST_F(MediaProxyStreamTest, BodiesOfUnknownLengthAreStreamedWithoutALength) {
+  Response r = fetch("media://localhost/live.ts");
+  ASSERT_TRUE(r.stream);
+  EXPECT_EQ(r.status, 200);
+  EXPECT_EQ(header(r, "Content-Length"), "<absent>");
+  EXPECT_EQ(r.stream->length(), std::nullopt);
+  auto got = testing::read_body(r.stream->fd());
+  EXPECT_EQ(got.error, 0);
+  EXPECT_TRUE(got.bytes == "#first" + large_.substr(0, 3 * 1024 * 1024) + "last");
+}
+
+// The answer is under way, so it cannot become a 502: the stream ends with an error after the
+// bytes that came, and the warning is written.
+TEST_F(MediaProxyStreamTest, ABodyThatBreaksOffEndsTheStreamWithAnError) {
+  for (const char* path : {"/broken.mp4", "/live-broken.ts"}) {
+    const std::size_t before = warnings().size();
+    Response r = fetch(std::string("media://localhost") + path);
+    ASSERT_TRUE(r.stream) << path;
+    EXPECT_EQ(r.status, 200);
+    auto got = testing::read_body(r.stream->fd());
+    EXPECT_EQ(got.error, ECONNRESET) << path;
+    EXPECT_LE(got.bytes.size(), 1024u * 1024 + 6) << path;
+    // The warning comes from the worker thread when the transfer ends, right before the channel closes.
+    auto seen = warnings();
+    ASSERT_EQ(seen.size(), before + 1) << path;
+    EXPECT_EQ(seen.back().rfind("media proxy: ", 0), 0u) << seen.back();
+  }
+}
+
+// Dropping the stream (the web view or the listener's client went away) ends the fetch: the CDN
+// sees its answer cut short, nothing is warned, and the client goes on serving.
+TEST_F(MediaProxyStreamTest, DroppingTheStreamCancelsTheFetch) {
+  for (bool read_some : {false, true}) {
+    const std::size_t cut_before = cdn_.answers_cut_short();
+    Response r = fetch("media://localhost/huge.mp4");
+    ASSERT_TRUE(r.stream);
+    if (read_some) {
+      EXPECT_EQ(testing::read_body(r.stream->fd(), true, 1).error, 0);
+    }
+    r.stream.reset();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (cdn_.answers_cut_short() == cut_before && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(cdn_.answers_cut_short(), cut_before + 1) << "the CDN was not told to stop; read_some=" << read_some;
+  }
+  EXPECT_TRUE(warnings().empty());
+  Response after = fetch("media://localhost/large.mp4");
+  ASSERT_TRUE(after.stream);
+  EXPECT_EQ(testing::read_body(after.stream->fd()).bytes.size(), kLarge);
+}
+
+// A client shut down while a body flows ends that body with an error.
+TEST(MediaProxyStreamShutdown, ShuttingTheClientDownBreaksTheStream) {
+  const std::string body(32 * 1024 * 1024, 's');
+  LoopbackHttpServer cdn([&](const ReceivedRequest&) { return http_answer(200, {}, body); });
+  QueueMainThread main;
+  std::optional<Response> answer;
+  {
+    Proxy proxy({cdn.origin(), kReferer, kUserAgent, {}, true}, main);
+    proxy.handle({"GET", "media://localhost/a.mp4", {}}, [&](Response r) { answer = std::move(r); });
+    ASSERT_TRUE(main.run_until([&] { return answer.has_value(); }));
+    ASSERT_TRUE(answer->stream);
+  }
+  auto got = testing::read_body(answer->stream->fd());
+  EXPECT_EQ(got.error, ECONNRESET);
+  EXPECT_LT(got.bytes.size(), body.size());
 }
 
 }  // namespace

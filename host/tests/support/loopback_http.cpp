@@ -132,6 +132,7 @@ void LoopbackHttpServer::serve(int fd) {
     if (n <= 0) break;
     sent += static_cast<std::size_t>(n);
   }
+  if (sent < answer.size()) ++cut_short_;
   ::shutdown(fd, SHUT_WR);
   ::close(fd);
 }

@@ -36,6 +36,8 @@ class LoopbackHttpServer {
   std::string origin() const { return "http://127.0.0.1:" + std::to_string(port_); }
   std::vector<ReceivedRequest> requests() const;
   std::size_t request_count() const;
+  // Answers whose client went away before it had taken all of them.
+  std::size_t answers_cut_short() const { return cut_short_; }
 
  private:
   void accept_loop();
@@ -45,6 +47,7 @@ class LoopbackHttpServer {
   int listen_fd_ = -1;
   int port_ = 0;
   std::atomic<bool> stopping_{false};
+  std::atomic<std::size_t> cut_short_{0};
   mutable std::mutex mutex_;
   std::vector<ReceivedRequest> requests_;
   std::vector<std::thread> connections_;
