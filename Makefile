@@ -85,7 +85,7 @@ package: release
 # --- run -------------------------------------------------------------------------------
 
 run: host
-	@bash scripts/run.sh "$(BINARY)" "$(DEVSERVER_PORT)" "$(UI_PORT)" "$(DATA)"
+	@CDN_HOST="$(CDN_HOST)" CDN_REFERER="$(CDN_REFERER)" bash scripts/run.sh "$(BINARY)" "$(DEVSERVER_PORT)" "$(UI_PORT)" "$(DATA)"
 
 # --- tests -----------------------------------------------------------------------------
 

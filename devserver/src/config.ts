@@ -12,6 +12,15 @@ export interface ServerSettings {
   resendPerMinute: number;
   /** Interval of keep-alive comments on the event stream. */
   sseKeepAliveMs: number;
+  /** The media folder (the stand-in CDN's root); null when the server has none. */
+  mediaRoot: string | null;
+  /** Public base of the CDN (scheme and host, optionally a path); stored CDN-relative paths are resolved against it. */
+  cdnBaseUrl: string;
+  /**
+   * The stand-in CDN's own address, for what the UI loads without the media scheme: documents read
+   * by byte ranges and the video host's player pages. Null: the same as `cdnBaseUrl`.
+   */
+  cdnDirectUrl: string | null;
 }
 
 export const defaultSettings: ServerSettings = {
@@ -21,6 +30,9 @@ export const defaultSettings: ServerSettings = {
   otpMaxAttempts: 5,
   resendPerMinute: 3,
   sseKeepAliveMs: 15_000,
+  mediaRoot: null,
+  cdnBaseUrl: 'https://cdn.veltrane.vn',
+  cdnDirectUrl: null,
 };
 
 /** Source of the current time, replaceable in tests. */

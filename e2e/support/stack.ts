@@ -7,6 +7,9 @@ import { tmpdir } from "node:os";
 import { extname, join, normalize, resolve } from "node:path";
 
 import { buildServer } from "../../devserver/src/app.ts";
+import { startCdn, type Cdn, type CdnRequest } from "../../devserver/src/cdn/server.ts";
+import type { ServerSettings } from "../../devserver/src/config.ts";
+import { ensureDemoMedia, testMediaCache } from "../../devserver/src/media/generate.ts";
 
 export const DEMO_PASSWORD = "Veltrane@123";
 
@@ -26,6 +29,10 @@ export interface Stack {
   uiUrl: string;
   /** The dev server's origin, e.g. http://127.0.0.1:8790 */
   apiOrigin: string;
+  /** The loopback CDN that answers name (media, documents, the video host's pages). */
+  cdnOrigin: string;
+  /** Requests the CDN has answered, oldest first. */
+  cdnRequests: CdnRequest[];
   /** The newest six-digit code mailed to `email`. */
   latestCode(email: string): Promise<string>;
   stop(): Promise<void>;
@@ -48,22 +55,43 @@ export function serveStatic(root: string): Promise<{ server: Server; url: string
   });
 }
 
+export interface MediaCdn {
+  cdn: Cdn;
+  /** The dev server settings that name this CDN in answers. */
+  settings: Pick<ServerSettings, "mediaRoot" | "cdnBaseUrl" | "cdnDirectUrl">;
+}
+
+/**
+ * The demo media (made once per run into a shared cache and reused by every test file) on a
+ * loopback CDN. A desktop-window test passes the public CDN base and the Referer the host sends,
+ * and points the host at `cdn.origin` with VELTRANE_CDN_ORIGIN; a browser test takes the defaults.
+ */
+export async function startMediaCdn(options: { publicBase?: string; requiredReferer?: string } = {}): Promise<MediaCdn> {
+  const mediaRoot = await ensureDemoMedia(testMediaCache());
+  const cdn = await startCdn({ root: mediaRoot, port: 0, requiredReferer: options.requiredReferer ?? null });
+  return { cdn, settings: { mediaRoot, cdnBaseUrl: options.publicBase ?? cdn.origin, cdnDirectUrl: cdn.origin } };
+}
+
 /** Starts the stack; the UI in E2E_UI_DIST must have been built for E2E_API_PORT. */
 export async function startStack(): Promise<Stack> {
   const apiPort = Number(process.env.E2E_API_PORT ?? 8787);
   const dist = resolve(process.env.E2E_UI_DIST ?? "dist");
+  const { cdn, settings } = await startMediaCdn();
   const api = await buildServer({
     dbPath: join(mkdtempSync(join(tmpdir(), "veltrane-e2e-")), "devserver.sqlite"),
     port: apiPort,
     host: "127.0.0.1",
     devRoutes: true,
     seed: { demoPassword: DEMO_PASSWORD },
+    settings,
   });
   const ui = await serveStatic(dist);
   const apiOrigin = `http://127.0.0.1:${apiPort}`;
   return {
     uiUrl: ui.url,
     apiOrigin,
+    cdnOrigin: cdn.origin,
+    cdnRequests: cdn.requests,
     async latestCode(email) {
       const response = await fetch(`${apiOrigin}/api/v1/dev/outbox?to=${encodeURIComponent(email)}`);
       const body = (await response.json()) as { data: { subject: string; body: string }[] };
@@ -76,6 +104,7 @@ export async function startStack(): Promise<Stack> {
       ui.server.closeAllConnections();
       await new Promise((done) => ui.server.close(done));
       await api.close();
+      await cdn.close();
     },
   };
 }

@@ -11,8 +11,8 @@ export const playbackSchema = z
   .passthrough();
 export type Playback = z.infer<typeof playbackSchema>;
 
-/** GET /media/{mediaId}/file-url: absolute or server-relative. */
-export const fileUrlSchema = z.object({ url: z.string() }).passthrough();
+/** GET /media/{mediaId}/file-url: absolute or server-relative; `sizeBytes` when the server knows it. */
+export const fileUrlSchema = z.object({ url: z.string(), sizeBytes: z.number().nullable().optional() }).passthrough();
 export type FileUrl = z.infer<typeof fileUrlSchema>;
 
 export const PLAYERS = ['native', 'embed'] as const;
