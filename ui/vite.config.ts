@@ -31,6 +31,8 @@ export default defineConfig(({ command }) => ({
   oxc: {
     jsx: { runtime: "automatic", importSource: "react" },
   },
+  // Workers are built as ES modules and started as module workers (the PDF renderer's).
+  worker: { format: "es" },
   server: {
     host: "127.0.0.1",
     port: 5173,

@@ -10,12 +10,18 @@ import { accountRoutes } from './routes/account';
 import { adminMemberRoutes } from './routes/admin-members';
 import { authContextRoutes } from './routes/auth-context';
 import { authSessionRoutes } from './routes/auth-sessions';
+import { catalogRoutes } from './routes/catalog';
 import { dashboardRoutes } from './routes/dashboard';
 import { devMailPage, devRoutes } from './routes/dev';
+import { devLearningRoutes } from './routes/dev-learning';
 import { geoRoutes } from './routes/geo';
+import { learnerRoutes } from './routes/learner';
 import { linkedStudentRoutes } from './routes/linked-student';
+import { mediaPlaybackRoutes } from './routes/media-playback';
 import { meRoutes } from './routes/me';
 import { passwordRecoveryRoutes } from './routes/password-recovery';
+import { progressRoutes } from './routes/progress';
+import { quizRequestRoutes } from './routes/quiz-requests';
 import { referenceInstitutionRoutes } from './routes/reference-institutions';
 import { registrationRoutes } from './routes/registration';
 import { sseRoutes } from './routes/sse';
@@ -111,7 +117,13 @@ export async function buildServer(options: BuildServerOptions): Promise<FastifyI
       await api.register(registrationRoutes(ctx));
       await api.register(passwordRecoveryRoutes(ctx));
       await api.register(referenceInstitutionRoutes(ctx));
+      await api.register(catalogRoutes(ctx));
+      await api.register(learnerRoutes(ctx));
+      await api.register(progressRoutes(ctx));
+      await api.register(quizRequestRoutes(ctx));
+      await api.register(mediaPlaybackRoutes(ctx));
       if (options.devRoutes) await api.register(devRoutes(ctx));
+      if (options.devRoutes) await api.register(devLearningRoutes(ctx));
     },
     { prefix: API_PREFIX },
   );

@@ -1,6 +1,7 @@
 import type { AccountStatus, Permission } from '../../ui/core/contract';
 import { hashPassword, verifyPassword } from './security/passwords';
 import { hashToken, newId, newToken } from './security/tokens';
+import { LEARNER_EMAIL, seedLearning } from './seed/learning';
 import type { AppContext } from './services/context';
 
 export interface DemoAccount {
@@ -152,6 +153,15 @@ const USERS: UserSeed[] = [
     memberships: [{ org: 'veltrane', role: 'student', permission: 'view' }],
     student: { dob: '2003-05-14', occupation: 'student', institution: UNIVERSITY },
     otherDevices: OTHER_DEVICES,
+  },
+  {
+    key: 'learner',
+    email: LEARNER_EMAIL,
+    fullName: 'Trương Gia Huy',
+    description: 'student in veltrane holding course grants in every access state and lecture quizzes in every state',
+    status: 'active',
+    memberships: [{ org: 'veltrane', role: 'student', permission: 'view' }],
+    student: { dob: '2001-09-09', occupation: 'student', institution: UNIVERSITY },
   },
   {
     key: 'studentBinh',
@@ -328,6 +338,7 @@ export async function seedDemoData(ctx: AppContext, { demoPassword }: { demoPass
     );
     for (const inst of INSTITUTIONS) addInstitution.run(inst.type, inst.name, inst.emailDomain ?? null);
   })();
+  seedLearning(ctx, HOME_ORG_SLUG);
 
   const accounts: DemoAccount[] = [];
   for (const u of USERS) {

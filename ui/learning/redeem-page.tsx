@@ -1,5 +1,6 @@
-import { PlaceholderPage } from "../core/shell/placeholder-page";
+import { UnderConstructionPage } from "../core/shell/under-construction-page";
 
+/** Access codes are not read by this client yet. */
 export function RedeemPage() {
-  return <PlaceholderPage name="Nhập mã truy cập" />;
+  return <UnderConstructionPage title="Nhập mã truy cập" phase="Phase 3 (backend v2)" />;
 }

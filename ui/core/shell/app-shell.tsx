@@ -1,4 +1,5 @@
 import { Tooltip } from "radix-ui";
+import { useAppOpenedEvent } from "../learning/app-opened";
 import { MembershipChangesListener } from "../session/use-membership-changes";
 import { useSession, useSpace } from "../session/session-context";
 import { effectiveSpaceMode } from "../session/spaces";
@@ -16,6 +17,7 @@ export function AppShell() {
   const { session } = useSession();
   const space = useSpace();
   const { BackgroundDuty } = useShellExtensions();
+  useAppOpenedEvent();
   const user = session?.user ?? null;
   const personal = user === null || effectiveSpaceMode(user, space) === "personal";
 

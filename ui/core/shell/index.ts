@@ -30,6 +30,7 @@ export { exitLinkedStudentMode } from "./linked-student";
 export { PageErrorBoundary } from "./page-error-boundary";
 export { HomePage } from "./home-page";
 export { PlaceholderPage } from "./placeholder-page";
+export { UnderConstructionPage, UNDER_CONSTRUCTION_TITLE } from "./under-construction-page";
 export { DesignSystemPage } from "./design-system-page";
 export { ShellExtensionsProvider, useShellExtensions, type ShellExtensions } from "./extensions";
 export { lazyPage, PageSuspense } from "./lazy-page";
