@@ -20,6 +20,10 @@ export HOME=${BENCH_HOME:-$(mktemp -d)} GSK_RENDERER=cairo WEBKIT_DISABLE_COMPOS
 xvfb-run -a -s "-screen 0 1600x1200x24" dbus-run-session -- \
   node --import tsx e2e/bench/desktop-startup.ts "$binary" "$build/bench/bare_window" 2>/dev/null
 
+echo "== first video frame in the window"
+xvfb-run -a -s "-screen 0 1600x1200x24" dbus-run-session -- \
+  node --import tsx e2e/bench/first-frame.ts "$binary" 2>/dev/null | grep -v '^SpiRegistry'
+
 echo "== media proxy"
 "$build/bench/media_proxy_bench"
 # The 2 MB answers are made on the client's worker thread and freed on the main thread, so the
