@@ -10,3 +10,5 @@ export * from './events';
 export * from './account';
 export * from './learning';
 export * from './media';
+export * from './questions';
+export * from './tests';
