@@ -41,8 +41,11 @@ describe("the window's life", () => {
         .then((rid) => host.invoke("plugin:store|set", { rid, key: "deviceId", value: "kept-across-restart" }))
         .then(done, (e) => done(String(e)));`);
     assert.equal(outcome, null, "set, and waiting for its automatic save");
-    // The window goes away with the restart: the call is made after this script has answered.
-    await desktop.session.execute('setTimeout(() => window.__VELTRANE_HOST__.invoke("plugin:process|restart", {}));');
+    // The window goes away with the restart: the call is made after this script has answered, but
+    // the answer may still be on its way to the driver when the process ends.
+    await desktop.session
+      .execute('setTimeout(() => window.__VELTRANE_HOST__.invoke("plugin:process|restart", {}));')
+      .catch(() => undefined);
     const file = join(dataHome, "com.veltrane.desktop", "device.json");
     const saved = await waitFor(
       () => existsSync(file) && (JSON.parse(readFileSync(file, "utf8")) as { deviceId?: string }),
